@@ -1,0 +1,33 @@
+// The backend interface: where the emulated machine meets a real (or no) screen,
+// keyboard and speaker. Two implementations: the SDL2 window and the headless
+// backend of the tests. Keys are the program's key strings: one character for an
+// ordinary key, or character 0 followed by the key code for an extended key.
+#pragma once
+
+#include <string>
+
+#include "platform/adapter_state.h"
+
+namespace vellamor {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the adapter's screen. Called at every key poll and wait; a backend may
+  // skip frames (the window presents at most about 60 a second, and only changes).
+  virtual void Present(const AdapterState& adapter) = 0;
+  // The pending key, or "" when none (may wait about 1 ms for one). Throws
+  // ProgramEnd{false} when the window is closed or the key script is used up.
+  virtual std::string PollKey() = 0;
+  // Blocks until a key arrives; the same end conditions as PollKey.
+  virtual std::string WaitKey() = 0;
+  // Whether either Shift key is held.
+  virtual bool ShiftHeld() = 0;
+  // Queues a square-wave tone; never blocks the program.
+  virtual void Tone(double frequencyHz, double durationTicks) = 0;
+  // Sounds the bell (800 Hz for a quarter of a second).
+  virtual void Bell() = 0;
+};
+
+}  // namespace vellamor

@@ -1,0 +1,98 @@
+// GraphicsServices: the emulated adapter and its drawing library.
+//
+// Every drawing operation changes adapter memory only (AdapterState); a backend
+// turns it into RGB when the console presents at a key poll or wait. Failures
+// throw BasicError: 5 for an illegal function call (a bad mode, a put that does
+// not fit, a malformed drawing text), 14 for a drawing text over kMaxStringLength.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/adapter_state.h"
+#include "platform/block_image.h"
+
+namespace vellamor {
+
+// The longest string the services hold (drawing texts, typed lines). A whole-screen
+// rotation text of the 320 x 200 x 256 mode (at most about 390,000 characters) fits.
+inline constexpr std::size_t kMaxStringLength = 524288;
+
+enum class LineKind { kSegment, kOutlineBox, kFilledBox };
+enum class PutAction { kReplace, kXor };
+
+// Attribute argument meaning "the text foreground colour" (a line drawn without a colour).
+inline constexpr int kForegroundAttribute = -1;
+
+// A named integer that a drawing text can reference as "=name;".
+struct DrawVariable {
+  std::string_view name;
+  int value = 0;
+};
+
+class GraphicsServices {
+ public:
+  explicit GraphicsServices(AdapterState& adapter) : adapter_(adapter) {}
+
+  AdapterState& Adapter() { return adapter_; }
+  const AdapterState& Adapter() const { return adapter_; }
+  int Width() const { return adapter_.geometry.width; }
+  int Height() const { return adapter_.geometry.height; }
+  int Mode() const { return adapter_.mode; }
+
+  // Switches to mode 0, 1, 2, 7, 8, 9 or 13: screen and text cleared, palette at the
+  // mode's defaults, pen at the centre, DRAW scale 4 and angle 0. Other numbers: error 5.
+  void SetMode(int mode);
+  // Every attribute shows its default colour again (palette registers and DAC).
+  void ResetPalette();
+  // Attribute -> PaletteValue: a colour number 0..15 (0..63 in modes 0 and 9), or in
+  // mode 13 red + 256 * green + 65536 * blue with components 0..63. Out of range: error 5.
+  void SetPalette(int attribute, std::int32_t value);
+  // Loads the 256 DAC entries from 768 bytes of red, green, blue (6 bits each).
+  void LoadColourRegisters(std::span<const std::uint8_t> table);
+
+  // Pixels. Setting outside the screen is ignored; reading outside returns -1.
+  // Real coordinates are rounded to the nearest pixel, halves to even. Both move the pen.
+  void SetPixel(int x, int y, int attribute);
+  void SetPixel(double x, double y, int attribute);
+  int ReadPixel(int x, int y) const;
+  int ReadPixel(double x, double y) const;
+
+  // Segment or box between two corners in any order, both ends included; clipped to
+  // the screen. kForegroundAttribute draws in the text foreground colour. Pen -> (x2, y2).
+  void Line(int x1, int y1, int x2, int y2, int attribute, LineKind kind = LineKind::kSegment);
+
+  // Ellipse outline around (cx, cy). radius is the vertical semi-axis when aspect > 1,
+  // else the horizontal one; the other is radius / aspect or radius * aspect. A zero
+  // semi-axis draws a line. Pen -> centre.
+  void Ellipse(double cx, double cy, double radius, double aspect, int attribute);
+
+  // Boundary fill from (x, y) with fillAttribute up to pixels of borderAttribute.
+  // A start on the border colour or off the screen changes nothing. Pen -> (x, y).
+  void Fill(int x, int y, int fillAttribute, int borderAttribute);
+
+  // Captures the rectangle (corners in any order, both included) into the buffer.
+  // Error 5 when the rectangle leaves the screen or does not fit the buffer.
+  void Capture(int x1, int y1, int x2, int y2, BlockImage& buffer);
+  // Puts a captured image with its top-left corner at (x, y). Error 5 when the
+  // header is damaged, the data would overrun the buffer, or the image leaves the screen.
+  void Put(int x, int y, const BlockImage& buffer, PutAction action);
+
+  // Runs a text of the drawing language from the pen (see draw_language.cpp).
+  void Draw(std::string_view text, std::span<const DrawVariable> variables = {});
+
+  // Text foreground attribute for lines drawn without a colour.
+  int ForegroundAttribute() const;
+
+  // Marks the screen changed so that the next present shows it.
+  void Touch() { ++adapter_.frameSerial; }
+
+ private:
+  AdapterState& adapter_;
+};
+
+// Rounds to the nearest integer, halves to the even neighbour.
+int RoundHalfEven(double value);
+
+}  // namespace vellamor

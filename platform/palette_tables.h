@@ -1,0 +1,27 @@
+// Default colours of the adapter and the colour meaning of each mode.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/adapter_state.h"
+
+namespace vellamor {
+
+using Rgb6 = std::array<std::uint8_t, 3>;  // red, green, blue, 0..63
+
+// The 16 standard colours as 6-bit DAC values (brown is 42, 21, 0).
+const std::array<Rgb6, 16>& StandardColours();
+// The VGA's default 256-entry DAC.
+const std::array<Rgb6, 256>& DefaultDac();
+// An EGA 6-bit colour value (bits rgbRGB) as 6-bit DAC components.
+Rgb6 EgaColour(int value);
+// Default palette register values of a mode (attribute -> colour value).
+std::array<std::uint32_t, 16> DefaultPaletteRegisters(int mode);
+
+// Turns the adapter's current screen into 0xRRGGBB pixels: the graphics screen at
+// its own resolution, the text screen at 640 x 400 with the 8 x 16 font.
+// out must hold width x height entries of the current geometry.
+void RenderRgb(const AdapterState& adapter, std::uint32_t* out);
+
+}  // namespace vellamor
