@@ -37,6 +37,9 @@ const ModeGeometry* FindModeGeometry(int mode);
 struct TextState {
   int row = 1;                 // 1..25
   int column = 1;              // 1..textColumns
+  // The last printed character filled the row's last column; as with BASIC's PRINT,
+  // the cursor goes on to the next row only when more text or a line end follows.
+  bool wrapPending = false;
   int areaTop = 1;             // text window (scrolling area), rows inclusive
   int areaBottom = kTextRows;
   int foreground = 7;          // 0..15 (0..31 in text mode: 16..31 blink)

@@ -1,0 +1,147 @@
+// Screen modes, the palette and single pixels of the emulated adapter.
+#include "platform/graphics_services.h"
+
+#include <climits>
+#include <cmath>
+
+#include "platform/errors.h"
+#include "platform/graphics_detail.h"
+#include "platform/palette_tables.h"
+
+namespace vellamor {
+
+namespace {
+
+constexpr std::uint8_t kBlank = 32;
+constexpr std::uint8_t kBlankAttribute = 7;
+
+int DefaultForeground(int mode) {
+  switch (mode) {
+    case 0:
+      return 7;
+    case 1:
+      return 3;
+    case 2:
+      return 1;
+    default:
+      return 15;
+  }
+}
+
+void RequireFinite(double x, double y) {
+  if (std::isnan(x) || std::isnan(y)) throw BasicError(error_code::kIllegalFunctionCall);
+}
+
+}  // namespace
+
+int RoundHalfEven(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+  const double whole = std::floor(value);
+  const double fraction = value - whole;  // exact for every double
+  auto result = static_cast<long long>(whole);
+  if (fraction > 0.5 || (fraction == 0.5 && (result & 1) != 0)) ++result;
+  return result > INT_MAX ? INT_MAX : static_cast<int>(result);
+}
+
+void GraphicsServices::SetMode(int mode) {
+  const ModeGeometry* geometry = FindModeGeometry(mode);
+  if (geometry == nullptr) throw BasicError(error_code::kIllegalFunctionCall);
+  AdapterState& a = adapter_;
+  a.mode = mode;
+  a.geometry = *geometry;
+  if (geometry->graphics) {
+    a.pixels.assign(static_cast<std::size_t>(geometry->width) * geometry->height, 0);
+  } else {
+    a.pixels.clear();
+  }
+  for (std::size_t i = 0; i < a.textMemory.size(); i += 2) {
+    a.textMemory[i] = kBlank;
+    a.textMemory[i + 1] = kBlankAttribute;
+  }
+  a.text = TextState{};
+  a.text.foreground = DefaultForeground(mode);
+  a.text.background = 0;
+  a.paletteRegisters = DefaultPaletteRegisters(mode);
+  a.dac = DefaultDac();
+  a.penX = geometry->width / 2;
+  a.penY = geometry->height / 2;
+  a.drawScale = 4;
+  a.drawAngle = 0;
+  a.drawColour = DefaultForeground(mode);
+  Touch();
+}
+
+void GraphicsServices::ResetPalette() {
+  adapter_.paletteRegisters = DefaultPaletteRegisters(adapter_.mode);
+  adapter_.dac = DefaultDac();
+  Touch();
+}
+
+void GraphicsServices::SetPalette(int attribute, std::int32_t value) {
+  const ModeGeometry& g = adapter_.geometry;
+  if (attribute < 0 || attribute > g.maxAttribute) {
+    throw BasicError(error_code::kIllegalFunctionCall);
+  }
+  const auto index = static_cast<std::size_t>(attribute);
+  if (adapter_.mode == 13) {
+    // red + 256 * green + 65536 * blue, six bits each.
+    if ((value & ~0x3F3F3F) != 0) throw BasicError(error_code::kIllegalFunctionCall);
+    adapter_.dac[index] = {static_cast<std::uint8_t>(value & 63),
+                           static_cast<std::uint8_t>((value >> 8) & 63),
+                           static_cast<std::uint8_t>((value >> 16) & 63)};
+  } else {
+    const int highest = (adapter_.mode == 0 || adapter_.mode == 9) ? 63 : 15;
+    if (value < 0 || value > highest) throw BasicError(error_code::kIllegalFunctionCall);
+    adapter_.paletteRegisters[index] = static_cast<std::uint32_t>(value);
+  }
+  Touch();
+}
+
+void GraphicsServices::LoadColourRegisters(std::span<const std::uint8_t> table) {
+  if (table.size() < 768) throw BasicError(error_code::kIllegalFunctionCall);
+  for (std::size_t i = 0; i < 256; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      adapter_.dac[i][c] = static_cast<std::uint8_t>(table[i * 3 + c] & 63);
+    }
+  }
+  Touch();
+}
+
+void GraphicsServices::SetPixel(int x, int y, int attribute) {
+  graphics_detail::RequireGraphics(adapter_);
+  const std::uint8_t value = graphics_detail::ResolveAttribute(adapter_, attribute);
+  adapter_.penX = x;
+  adapter_.penY = y;
+  adapter_.drawColour = value;
+  if (x >= 0 && y >= 0 && x < Width() && y < Height()) {
+    adapter_.pixels[static_cast<std::size_t>(y) * Width() + x] = value;
+  }
+  Touch();
+}
+
+void GraphicsServices::SetPixel(double x, double y, int attribute) {
+  RequireFinite(x, y);
+  SetPixel(RoundHalfEven(x), RoundHalfEven(y), attribute);
+}
+
+int GraphicsServices::ReadPixel(int x, int y) const {
+  // The pen is adapter state, not part of this object, so reading may move it.
+  adapter_.penX = x;
+  adapter_.penY = y;
+  if (!adapter_.geometry.graphics) return -1;
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return -1;
+  return adapter_.pixels[static_cast<std::size_t>(y) * Width() + x];
+}
+
+int GraphicsServices::ReadPixel(double x, double y) const {
+  RequireFinite(x, y);
+  return ReadPixel(RoundHalfEven(x), RoundHalfEven(y));
+}
+
+int GraphicsServices::ForegroundAttribute() const {
+  return adapter_.text.foreground & adapter_.geometry.maxAttribute;
+}
+
+}  // namespace vellamor

@@ -1,0 +1,8 @@
+#include "text/text_tool.h"
+
+namespace vellamor {
+
+// Not built yet: returns at once, leaving the picture and the editor state as they were.
+void TextTool(Editor& /*editor*/) {}
+
+}  // namespace vellamor
