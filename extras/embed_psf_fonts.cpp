@@ -195,10 +195,15 @@ Glyph Resize(const Glyph& source, int height, char32_t character) {
   return rows;
 }
 
+// The font's glyph for a visible character; a blank one counts as missing (the
+// 14-row font has an empty pilcrow).
 const Glyph* Find(const PsfFont& font, char32_t character) {
   const auto found = font.glyphOf.find(character);
-  return found == font.glyphOf.end() ? nullptr
-                                     : &font.glyphs[static_cast<std::size_t>(found->second)];
+  if (found == font.glyphOf.end()) return nullptr;
+  const Glyph& glyph = font.glyphs[static_cast<std::size_t>(found->second)];
+  const bool blank =
+      std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row == 0; });
+  return blank ? nullptr : &glyph;
 }
 
 // The glyph of a character in font `self`, with the fallbacks above; siblings are
@@ -228,7 +233,7 @@ void EmitFont(std::ostream& out, const std::string& name, const std::string& pat
   for (int code = 0; code < 256; ++code) {
     const char32_t character = kCp437[static_cast<std::size_t>(code)];
     Glyph rows(static_cast<std::size_t>(font.height), 0);
-    if (character != 0 && character != 0x20) {
+    if (character != 0x0000 && character != 0x0020 && character != 0x00A0) {
       Glyph found = GlyphFor(character, font, siblings);
       if (!found.empty()) {
         rows = std::move(found);

@@ -41,7 +41,8 @@ constexpr std::array<std::uint64_t, 256> MakeSpread() {
   std::array<std::uint64_t, 256> table{};
   for (unsigned b = 0; b < 256; ++b) {
     std::uint64_t word = 0;
-    for (unsigned i = 0; i < 8; ++i) word |= static_cast<std::uint64_t>((b >> (7 - i)) & 1) << (8 * i);
+    for (unsigned i = 0; i < 8; ++i)
+      word |= static_cast<std::uint64_t>((b >> (7 - i)) & 1) << (8 * i);
     table[b] = word;
   }
   return table;
@@ -72,86 +73,144 @@ Layout LayoutFor(const ModeGeometry& g, int width) {
   return {g.bitsPerPixelPerPlane, g.planes, planeBytes};
 }
 
-// One row of pixels into its packed form.
+// Eight pixels of one plane row: bit `plane` of each attribute, leftmost in bit 7.
+std::uint8_t GatherPlane(std::uint64_t eight, int plane) {
+  return static_cast<std::uint8_t>((((eight >> plane) & kLowBits) * kGatherBits) >> 56);
+}
+
+// One row of a 1-bit-per-plane mode (2, or 7, 8, 9 with four planes).
+template <int kPlanes>
+void PackBitRow(const std::uint8_t* src, int width, std::size_t planeBytes, std::uint8_t* out) {
+  auto scatter = [planeBytes](std::uint64_t eight, std::uint8_t* to) {
+    to[0] = GatherPlane(eight, 0);
+    if constexpr (kPlanes == 4) {
+      to[planeBytes] = GatherPlane(eight, 1);
+      to[2 * planeBytes] = GatherPlane(eight, 2);
+      to[3 * planeBytes] = GatherPlane(eight, 3);
+    }
+  };
+  const int whole = width / 8;
+  for (int byte = 0; byte < whole; ++byte) scatter(Load8(src + 8 * byte), out + byte);
+  const int rest = width - 8 * whole;
+  if (rest > 0) {
+    std::uint8_t tail[8] = {};
+    std::memcpy(tail, src + 8 * whole, static_cast<std::size_t>(rest));
+    scatter(Load8(tail), out + whole);
+  }
+}
+
+// One row of mode 1: four pixels of two bits per byte.
+void PackPairRow(const std::uint8_t* src, int width, std::uint8_t* out) {
+  const int whole = width / 4;
+  for (int byte = 0; byte < whole; ++byte) {
+    std::uint32_t four;
+    std::memcpy(&four, src + 4 * byte, 4);
+    // Pixel i's two bits move from bit 8i to bit 30 - 2i; no two terms overlap there.
+    const std::uint64_t gathered = (four & 0x03030303ULL) * 0x40100401ULL;
+    out[byte] = static_cast<std::uint8_t>(gathered >> 24);
+  }
+  const int rest = width - 4 * whole;
+  if (rest > 0) {
+    unsigned value = 0;
+    for (int i = 0; i < rest; ++i) value |= (src[4 * whole + i] & 3u) << (6 - 2 * i);
+    out[whole] = static_cast<std::uint8_t>(value);
+  }
+}
+
 void PackRow(const std::uint8_t* src, int width, const Layout& layout, std::uint8_t* out) {
   if (layout.bitsPerPixel == 8) {
     std::memcpy(out, src, static_cast<std::size_t>(width));
-    return;
-  }
-  if (layout.bitsPerPixel == 2) {
-    int x = 0;
-    std::size_t byte = 0;
-    for (; x + 4 <= width; x += 4, ++byte) {
-      std::uint32_t four;
-      std::memcpy(&four, src + x, 4);
-      // Pixel i's two bits move from bit 8i to bit 30 - 2i.
-      const std::uint64_t gathered = (four & 0x03030303ULL) * 0x40100401ULL;
-      out[byte] = static_cast<std::uint8_t>(gathered >> 24);
-    }
-    if (x < width) {
-      unsigned value = 0;
-      for (int i = 0; x + i < width; ++i) value |= (src[x + i] & 3u) << (6 - 2 * i);
-      out[byte] = static_cast<std::uint8_t>(value);
-    }
-    return;
-  }
-  int x = 0;
-  std::size_t byte = 0;
-  for (; x + 8 <= width; x += 8, ++byte) {
-    const std::uint64_t eight = Load8(src + x);
-    for (int plane = 0; plane < layout.planes; ++plane) {
-      out[plane * layout.planeBytes + byte] =
-          static_cast<std::uint8_t>((((eight >> plane) & kLowBits) * kGatherBits) >> 56);
-    }
-  }
-  if (x < width) {
-    for (int plane = 0; plane < layout.planes; ++plane) {
-      unsigned value = 0;
-      for (int i = 0; x + i < width; ++i) value |= ((src[x + i] >> plane) & 1u) << (7 - i);
-      out[plane * layout.planeBytes + byte] = static_cast<std::uint8_t>(value);
-    }
+  } else if (layout.bitsPerPixel == 2) {
+    PackPairRow(src, width, out);
+  } else if (layout.planes == 4) {
+    PackBitRow<4>(src, width, layout.planeBytes, out);
+  } else {
+    PackBitRow<1>(src, width, layout.planeBytes, out);
   }
 }
 
-// Writes or XORs `count` attribute bytes (at most 8) held in `word` at dst.
-void Store(std::uint8_t* dst, std::uint64_t word, int count, PutAction action) {
-  if (count == 8) {
-    if (action == PutAction::kXor) word ^= Load8(dst);
-    std::memcpy(dst, &word, 8);
-    return;
-  }
+// Writes or XORs eight attribute bytes held in `word` at dst.
+template <PutAction kAction>
+void Store8(std::uint8_t* dst, std::uint64_t word) {
+  if constexpr (kAction == PutAction::kXor) word ^= Load8(dst);
+  std::memcpy(dst, &word, 8);
+}
+
+// The same for the last `count` (< 8) pixels of a row.
+template <PutAction kAction>
+void StoreTail(std::uint8_t* dst, std::uint64_t word, int count) {
+  std::uint8_t bytes[8];
+  std::memcpy(bytes, &word, 8);
   for (int i = 0; i < count; ++i) {
-    const auto value = static_cast<std::uint8_t>(word >> (8 * i));
-    dst[i] = action == PutAction::kXor ? static_cast<std::uint8_t>(dst[i] ^ value) : value;
+    dst[i] = kAction == PutAction::kXor ? static_cast<std::uint8_t>(dst[i] ^ bytes[i]) : bytes[i];
   }
 }
 
-// One packed row back onto the screen.
-void UnpackRow(const std::uint8_t* in, int width, const Layout& layout, std::uint8_t* dst,
-               PutAction action) {
-  if (layout.bitsPerPixel == 8) {
-    if (action == PutAction::kReplace) {
-      std::memcpy(dst, in, static_cast<std::size_t>(width));
+// Eight attributes from the plane bytes at `in`, planeBytes apart.
+template <int kPlanes>
+std::uint64_t Combine(const std::uint8_t* in, std::size_t planeBytes) {
+  std::uint64_t word = kSpread[in[0]];
+  if constexpr (kPlanes == 4) {
+    word |= kSpread[in[planeBytes]] << 1;
+    word |= kSpread[in[2 * planeBytes]] << 2;
+    word |= kSpread[in[3 * planeBytes]] << 3;
+  }
+  return word;
+}
+
+template <int kPlanes, PutAction kAction>
+void UnpackBitRow(const std::uint8_t* in, int width, std::size_t planeBytes, std::uint8_t* dst) {
+  const int whole = width / 8;
+  for (int byte = 0; byte < whole; ++byte) {
+    Store8<kAction>(dst + 8 * byte, Combine<kPlanes>(in + byte, planeBytes));
+  }
+  if (width > 8 * whole) {
+    StoreTail<kAction>(dst + 8 * whole, Combine<kPlanes>(in + whole, planeBytes),
+                       width - 8 * whole);
+  }
+}
+
+template <PutAction kAction>
+void UnpackPairRow(const std::uint8_t* in, int width, std::uint8_t* dst) {
+  const int whole = width / 8;
+  for (int group = 0; group < whole; ++group) {
+    const std::uint64_t word = kSpreadPairs[in[2 * group]] |
+                               static_cast<std::uint64_t>(kSpreadPairs[in[2 * group + 1]]) << 32;
+    Store8<kAction>(dst + 8 * group, word);
+  }
+  const int rest = width - 8 * whole;
+  if (rest > 0) {
+    std::uint64_t word = kSpreadPairs[in[2 * whole]];
+    if (rest > 4) word |= static_cast<std::uint64_t>(kSpreadPairs[in[2 * whole + 1]]) << 32;
+    StoreTail<kAction>(dst + 8 * whole, word, rest);
+  }
+}
+
+template <PutAction kAction>
+void UnpackByteRow(const std::uint8_t* in, int width, std::uint8_t* dst) {
+  if constexpr (kAction == PutAction::kReplace) {
+    std::memcpy(dst, in, static_cast<std::size_t>(width));
+  } else {
+    int x = 0;
+    for (; x + 8 <= width; x += 8) Store8<kAction>(dst + x, Load8(in + x));
+    for (; x < width; ++x) dst[x] = static_cast<std::uint8_t>(dst[x] ^ in[x]);
+  }
+}
+
+// Puts `height` packed rows of rowBytes each onto the screen rows at dst.
+template <PutAction kAction>
+void UnpackRows(const std::uint8_t* in, int width, int height, const Layout& layout,
+                std::size_t rowBytes, std::uint8_t* dst, std::size_t screenWidth) {
+  for (int row = 0; row < height; ++row, in += rowBytes, dst += screenWidth) {
+    if (layout.bitsPerPixel == 8) {
+      UnpackByteRow<kAction>(in, width, dst);
+    } else if (layout.bitsPerPixel == 2) {
+      UnpackPairRow<kAction>(in, width, dst);
+    } else if (layout.planes == 4) {
+      UnpackBitRow<4, kAction>(in, width, layout.planeBytes, dst);
     } else {
-      for (int x = 0; x < width; ++x) dst[x] = static_cast<std::uint8_t>(dst[x] ^ in[x]);
+      UnpackBitRow<1, kAction>(in, width, layout.planeBytes, dst);
     }
-    return;
-  }
-  if (layout.bitsPerPixel == 2) {
-    for (int x = 0; x < width; x += 4) {
-      const int count = width - x < 4 ? width - x : 4;
-      Store(dst + x, kSpreadPairs[in[x / 4]], count, action);
-    }
-    return;
-  }
-  for (int x = 0; x < width; x += 8) {
-    const int count = width - x < 8 ? width - x : 8;
-    const std::size_t byte = static_cast<std::size_t>(x / 8);
-    std::uint64_t word = 0;
-    for (int plane = 0; plane < layout.planes; ++plane) {
-      word |= kSpread[in[plane * layout.planeBytes + byte]] << plane;
-    }
-    Store(dst + x, word, count, action);
   }
 }
 
@@ -219,8 +278,11 @@ void GraphicsServices::Put(int x, int y, const BlockImage& buffer, PutAction act
   const std::size_t rowBytes = layout.planeBytes * static_cast<std::size_t>(layout.planes);
   in += 4;
   std::uint8_t* dst = adapter_.pixels.data() + static_cast<std::size_t>(y) * Width() + x;
-  for (int row = 0; row < height; ++row, dst += Width(), in += rowBytes) {
-    UnpackRow(in, width, layout, dst, action);
+  const auto screenWidth = static_cast<std::size_t>(Width());
+  if (action == PutAction::kXor) {
+    UnpackRows<PutAction::kXor>(in, width, height, layout, rowBytes, dst, screenWidth);
+  } else {
+    UnpackRows<PutAction::kReplace>(in, width, height, layout, rowBytes, dst, screenWidth);
   }
   Touch();
 }

@@ -29,7 +29,9 @@ struct ListingCommand {
   std::string output;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::vector<std::string> SplitWords(std::string_view text) {
   std::vector<std::string> words;
@@ -125,8 +127,7 @@ std::string FormatListing(std::string_view folderShown, const std::vector<std::s
     if (lastInLine) {
       text += "\r\n";
     } else {
-      text.append(names[i].size() < kNameColumnWidth ? kNameColumnWidth - names[i].size() : 1,
-                  ' ');
+      text.append(names[i].size() < kNameColumnWidth ? kNameColumnWidth - names[i].size() : 1, ' ');
     }
   }
   text += "\r\n        " + std::to_string(names.size()) + " File(s)\r\n";

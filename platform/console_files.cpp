@@ -34,7 +34,9 @@ namespace {
 constexpr std::uint8_t kEndOfTextMark = 0x1A;  // Ctrl+Z, which DOS editors put at the end
 constexpr int kFileAlreadyOpen = 55;
 
-bool IsLineEnd(std::uint8_t c) { return c == '\r' || c == '\n'; }
+bool IsLineEnd(std::uint8_t c) {
+  return c == '\r' || c == '\n';
+}
 
 void CheckBinary(bool isText) {
   if (isText) throw BasicError(error_code::kBadFileMode);
@@ -53,7 +55,8 @@ void CheckValueAccess(std::int64_t offset, int byteCount) {
 // Error 62 unless count bytes from offset lie inside the file.
 std::size_t CheckInside(std::int64_t offset, std::size_t count, std::size_t size) {
   if (offset < 0) throw BasicError(error_code::kIllegalFunctionCall);
-  if (static_cast<std::uint64_t>(offset) > size || count > size - static_cast<std::size_t>(offset)) {
+  if (static_cast<std::uint64_t>(offset) > size ||
+      count > size - static_cast<std::size_t>(offset)) {
     throw BasicError(error_code::kInputPastEnd);
   }
   return static_cast<std::size_t>(offset);
@@ -99,7 +102,9 @@ ConsoleServices::ConsoleServices(GraphicsServices& graphics, Backend& backend, C
 
 // Unwritten changes are dropped: the program is ending, possibly in the middle of a
 // command, and a half-done save must not replace a good file.
-ConsoleServices::~ConsoleServices() { CloseAll(true); }
+ConsoleServices::~ConsoleServices() {
+  CloseAll(true);
+}
 
 fs::path ConsoleServices::Resolve(std::string_view name, FileOrigin origin, bool mustExist) const {
   CheckFileName(name);

@@ -72,8 +72,7 @@ class EllipsePlotter {
 
 }  // namespace
 
-void GraphicsServices::Ellipse(double cx, double cy, double radius, double aspect,
-                               int attribute) {
+void GraphicsServices::Ellipse(double cx, double cy, double radius, double aspect, int attribute) {
   graphics_detail::RequireGraphics(adapter_);
   const std::uint8_t value = graphics_detail::ResolveAttribute(adapter_, attribute);
   if (std::isnan(cx) || std::isnan(cy) || std::isnan(radius) || radius < 0 ||

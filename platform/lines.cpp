@@ -137,8 +137,8 @@ void GraphicsServices::Line(int x1, int y1, int x2, int y2, int attribute, LineK
       canvas.Column(right, top, bottom);
       break;
     case LineKind::kFilledBox:
-      for (long long y = std::max<long long>(top, 0); y <= std::min<long long>(bottom, Height() - 1);
-           ++y) {
+      for (long long y = std::max<long long>(top, 0);
+           y <= std::min<long long>(bottom, Height() - 1); ++y) {
         canvas.Row(y, left, right);
       }
       break;

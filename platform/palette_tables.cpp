@@ -56,14 +56,12 @@ constexpr std::array<Rgb6, 256> MakeDefaultDac() {
   for (const HueBlock& h : kHueBlocks) {
     // Round the hue wheel from blue through magenta, red, yellow and green to cyan.
     const std::array<Rgb6, 24> wheel{{
-        {h.low, h.low, h.high},  {h.a, h.low, h.high},   {h.b, h.low, h.high},
-        {h.c, h.low, h.high},    {h.high, h.low, h.high}, {h.high, h.low, h.c},
-        {h.high, h.low, h.b},    {h.high, h.low, h.a},   {h.high, h.low, h.low},
-        {h.high, h.a, h.low},    {h.high, h.b, h.low},   {h.high, h.c, h.low},
-        {h.high, h.high, h.low}, {h.c, h.high, h.low},   {h.b, h.high, h.low},
-        {h.a, h.high, h.low},    {h.low, h.high, h.low}, {h.low, h.high, h.a},
-        {h.low, h.high, h.b},    {h.low, h.high, h.c},   {h.low, h.high, h.high},
-        {h.low, h.c, h.high},    {h.low, h.b, h.high},   {h.low, h.a, h.high},
+        {h.low, h.low, h.high},  {h.a, h.low, h.high}, {h.b, h.low, h.high}, {h.c, h.low, h.high},
+        {h.high, h.low, h.high}, {h.high, h.low, h.c}, {h.high, h.low, h.b}, {h.high, h.low, h.a},
+        {h.high, h.low, h.low},  {h.high, h.a, h.low}, {h.high, h.b, h.low}, {h.high, h.c, h.low},
+        {h.high, h.high, h.low}, {h.c, h.high, h.low}, {h.b, h.high, h.low}, {h.a, h.high, h.low},
+        {h.low, h.high, h.low},  {h.low, h.high, h.a}, {h.low, h.high, h.b}, {h.low, h.high, h.c},
+        {h.low, h.high, h.high}, {h.low, h.c, h.high}, {h.low, h.b, h.high}, {h.low, h.a, h.high},
     }};
     for (const Rgb6& entry : wheel) dac[index++] = entry;
   }
@@ -75,9 +73,13 @@ constexpr std::array<Rgb6, 256> kDefaultDac = MakeDefaultDac();
 
 }  // namespace
 
-const std::array<Rgb6, 16>& StandardColours() { return kStandardColours; }
+const std::array<Rgb6, 16>& StandardColours() {
+  return kStandardColours;
+}
 
-const std::array<Rgb6, 256>& DefaultDac() { return kDefaultDac; }
+const std::array<Rgb6, 256>& DefaultDac() {
+  return kDefaultDac;
+}
 
 Rgb6 EgaColour(int value) {
   // Bits rgbRGB: the low three are the 2/3 primaries, the high three the 1/3 ones.

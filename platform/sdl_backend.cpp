@@ -205,7 +205,7 @@ struct ToneQueue {
       Note& note = notes.front();
       --note.samplesLeft;
       // Frequencies outside hearing (a "silent" tone) are rests.
-      if (note.frequencyHz < 20.0 || note.frequencyHz > 20000.0) {
+      if (!(note.frequencyHz >= 20.0 && note.frequencyHz <= 20000.0)) {
         out[i] = 0;
         continue;
       }

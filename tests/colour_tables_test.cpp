@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "palette/colour_tables.h"
+#include "platform/palette_tables.h"
 #include "tests/editor_fixture.h"
 
 namespace vellamor {
 namespace {
 
-using testing::EditorMachine;
-using testing::PixelAt;
+using support::EditorMachine;
+using support::PixelAt;
 
 TEST(ApplyPalette, InMode13BuildsPaletteValuesAndLoadsTheDac) {
   EditorMachine m(6);
@@ -70,7 +71,7 @@ TEST(ShowCurrentPalette, DrawsTheFramedStrip) {
   EditorMachine m(6);
   m.gfx.Line(0, 0, 319, 199, 0, LineKind::kFilledBox);
   ShowCurrentPalette(m.editor);
-  EXPECT_EQ(testing::TextRow(m.adapter, 1), "Current Palette:");
+  EXPECT_EQ(support::TextRow(m.adapter, 1), "Current Palette:");
   EXPECT_EQ(PixelAt(m.adapter, 1 + 100, 30), 100);
   EXPECT_EQ(PixelAt(m.adapter, 256, 20), 255);
   const int frame = m.adapter.text.foreground;

@@ -16,7 +16,7 @@
 #include "platform/headless_backend.h"
 #include "tests/runner/runner.h"
 
-namespace vellamor::testing {
+namespace vellamor::support {
 
 // A fresh folder below the system's temporary folder, removed afterwards.
 class TempFolder {
@@ -89,9 +89,9 @@ inline int PixelAt(const AdapterState& adapter, int x, int y) {
 }
 
 // Runs the program from the mode menu with a key script.
-inline RunResult Run(const std::string& keys, const std::filesystem::path& dir = ".",
+inline RunResult RunKeys(const std::string& keys, const std::filesystem::path& dir = ".",
                      const std::filesystem::path& data = VELLAMOR_STAGED_DATA) {
   return RunHeadless(RunOptions{dir, data, keys});
 }
 
-}  // namespace vellamor::testing
+}  // namespace vellamor::support

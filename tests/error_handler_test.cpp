@@ -10,9 +10,9 @@
 namespace vellamor {
 namespace {
 
-using testing::EditorMachine;
-using testing::PixelAt;
-using testing::TextRow;
+using support::EditorMachine;
+using support::PixelAt;
+using support::TextRow;
 
 TEST(ErrorMessage, EveryCodeOfTheTable) {
   const std::pair<int, const char*> table[] = {
@@ -33,6 +33,7 @@ void CoverPictureWithTextScreen(EditorMachine& m) {
   EditorState& s = m.state;
   m.gfx.Line(10, 10, 60, 40, 2, LineKind::kFilledBox);
   s.paletteValues = {0, 4, 2, 14};  // the user's colours
+  ToggleCursor(m.editor);          // the menu hides the cursor before it captures
   m.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
   m.gfx.SetMode(0);
   m.con.Print("menu text");

@@ -7,13 +7,14 @@
 
 #include <sys/wait.h>
 
+#include "platform/errors.h"
 #include "platform/headless_backend.h"
 #include "tests/editor_fixture.h"
 
 namespace vellamor {
 namespace {
 
-using testing::TempFolder;
+using support::TempFolder;
 
 std::string Ext(int code) { return std::string(1, '\0') + static_cast<char>(code); }
 
@@ -74,10 +75,10 @@ TEST(HeadlessCommand, WritesDumpAttributesAndPicture) {
   EXPECT_NE(dump.find("\"cursorX\": 170"), std::string::npos);
   EXPECT_NE(dump.find("\"tones\": [[400, 1]]"), std::string::npos);
   EXPECT_NE(dump.find("\"paletteValues\": [0,11,13,15]"), std::string::npos);
-  std::vector<std::uint8_t> attrs = testing::ReadBytes(dir / "s.attrs");
+  std::vector<std::uint8_t> attrs = support::ReadBytes(dir / "s.attrs");
   ASSERT_EQ(attrs.size(), 320u * 200u);
   EXPECT_EQ(attrs[100 * 320 + 170], 3);
-  std::vector<std::uint8_t> png = testing::ReadBytes(dir / "s.png");
+  std::vector<std::uint8_t> png = support::ReadBytes(dir / "s.png");
   ASSERT_GT(png.size(), 8u);
   EXPECT_EQ(png[1], 'P');
 }

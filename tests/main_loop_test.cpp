@@ -7,8 +7,8 @@
 namespace vellamor {
 namespace {
 
-using testing::PixelAt;
-using testing::Run;
+using support::PixelAt;
+using support::RunKeys;
 
 int LitPixels(const AdapterState& a) {
   int lit = 0;
@@ -24,7 +24,7 @@ struct MoveCase {
 class CursorMoves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(CursorMoves, StepAndClampAtTheEdges) {
-  RunResult r = Run(std::string("1") + GetParam().keys);
+  RunResult r = RunKeys(std::string("1") + GetParam().keys);
   EXPECT_EQ(r.state.cursorX, GetParam().cursorX);
   EXPECT_EQ(r.state.cursorY, GetParam().cursorY);
   // Exactly one pixel shows: the cursor, where the state says it is.
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"HK", 160, 100}));
 
 TEST(StepKeys, ChangeTheStepAndSoundItsTone) {
-  RunResult r = Run("1+=+-_-=-");
+  RunResult r = RunKeys("1+=+-_-=-");
   // 10 -> 100 -> 100 -> 100 -> 10 -> 1 -> 1 -> 10 -> 1
   std::vector<double> hz;
   for (const RecordedTone& t : r.tones) {
@@ -62,44 +62,44 @@ TEST(StepKeys, ChangeTheStepAndSoundItsTone) {
 }
 
 TEST(Undo, RightAfterStartUpDoesNothing) {
-  RunResult before = Run("1");
-  RunResult after = Run("1uU");
+  RunResult before = RunKeys("1");
+  RunResult after = RunKeys("1uU");
   EXPECT_EQ(after.adapter.pixels, before.adapter.pixels);
   EXPECT_EQ(after.state.undoReady, 0);
 }
 
 TEST(Undo, RemovesAWholeLineChain) {
   // "L" anchors at the centre; two Enters draw two segments; "U" takes both away.
-  RunResult drawn = Run("1L{Right*3}{Enter}{Down*2}{Enter}");
+  RunResult drawn = RunKeys("1L{Right*3}{Enter}{Down*2}{Enter}");
   EXPECT_EQ(PixelAt(drawn.adapter, 175, 100), 3);
   EXPECT_EQ(PixelAt(drawn.adapter, 190, 110), 3);
   EXPECT_EQ(drawn.state.undoReady, 1);
   EXPECT_EQ(drawn.state.lineMode, 1);
-  RunResult undone = Run("1L{Right*3}{Enter}{Down*2}{Enter}U");
+  RunResult undone = RunKeys("1L{Right*3}{Enter}{Down*2}{Enter}U");
   EXPECT_EQ(LitPixels(undone.adapter), 1);
   EXPECT_EQ(PixelAt(undone.adapter, 190, 120), 3);  // the cursor, shown where it is now
   EXPECT_EQ(undone.state.undoReady, 0);
   // A second "U" does nothing.
-  RunResult twice = Run("1L{Right*3}{Enter}{Down*2}{Enter}UU");
+  RunResult twice = RunKeys("1L{Right*3}{Enter}{Down*2}{Enter}UU");
   EXPECT_EQ(twice.adapter.pixels, undone.adapter.pixels);
 }
 
 TEST(Undo, DotsTakeNoSnapshot) {
   // "L" snapshots a black screen; the dots after it all go with "U".
-  RunResult r = Run("1L{Right}D{Right}DU");
+  RunResult r = RunKeys("1L{Right}D{Right}DU");
   EXPECT_EQ(LitPixels(r.adapter), 1);
-  RunResult dots = Run("1{Right}D{Right}DU");  // nothing to undo: the dots stay
+  RunResult dots = RunKeys("1{Right}D{Right}DU");  // nothing to undo: the dots stay
   EXPECT_EQ(PixelAt(dots.adapter, 170, 100), 3);
 }
 
 TEST(Chains, EnterBeforeAnyChainDrawsNothing) {
-  RunResult r = Run("1{Right*2}{Enter}{Down}{Enter}");
+  RunResult r = RunKeys("1{Right*2}{Enter}{Down}{Enter}");
   EXPECT_EQ(LitPixels(r.adapter), 1);
   EXPECT_EQ(r.state.lineMode, 0);
 }
 
 TEST(Chains, LowerCaseLettersActAsCapitals) {
-  RunResult r = Run("3b{Right*4}{Down*3}{Enter}");
+  RunResult r = RunKeys("3b{Right*4}{Down*3}{Enter}");
   EXPECT_EQ(r.state.lineMode, 2);
   // A box outline from (160, 100) to (200, 130).
   EXPECT_EQ(PixelAt(r.adapter, 160, 100), 15);
@@ -110,16 +110,16 @@ TEST(Chains, LowerCaseLettersActAsCapitals) {
 
 TEST(ModeOnlyKeys, F4AndF5OutsideMode13DoNothing) {
   for (const char* digit : {"1", "2", "3", "4", "5"}) {
-    RunResult before = Run(std::string(digit) + "L");
-    RunResult after = Run(std::string(digit) + "L{F4}{F5}");
+    RunResult before = RunKeys(std::string(digit) + "L");
+    RunResult after = RunKeys(std::string(digit) + "L{F4}{F5}");
     EXPECT_EQ(after.adapter.pixels, before.adapter.pixels) << digit;
     EXPECT_EQ(after.state.undoReady, 1) << digit;  // F4 would have cleared it
   }
 }
 
 TEST(KeyTable, UnbuiltToolsLeaveThePictureAndTheInvariants) {
-  RunResult before = Run("4D");
-  RunResult after = Run("4D{F1}{F2}FGPCZMRTSW{F3}{F6}{Esc}{F10}");
+  RunResult before = RunKeys("4D");
+  RunResult after = RunKeys("4D{F1}{F2}FGPCZMRTSW{F3}{F6}{Esc}{F10}");
   EXPECT_EQ(after.adapter.pixels, before.adapter.pixels);
   EXPECT_EQ(after.state.cursorX, 320);
   EXPECT_EQ(after.state.cursorY, 100);
@@ -129,7 +129,7 @@ TEST(KeyTable, UnbuiltToolsLeaveThePictureAndTheInvariants) {
 
 TEST(KeyTable, PickColourReadsUnderTheHiddenCursor) {
   // On black, with the cursor shown on top, F2 must read 0, not the cursor's 15.
-  RunResult r = Run("3{F2}");
+  RunResult r = RunKeys("3{F2}");
   EXPECT_EQ(r.state.drawColour, 0);
 }
 

@@ -7,12 +7,12 @@
 namespace vellamor {
 namespace {
 
-using testing::Run;
-using testing::TempFolder;
-using testing::TextRow;
+using support::RunKeys;
+using support::TempFolder;
+using support::TextRow;
 
 TEST(ModeMenu, ShowsRowsAndTextsInYellowOnBlue) {
-  RunResult r = Run("");
+  RunResult r = RunKeys("");
   EXPECT_EQ(r.adapter.mode, 0);
   EXPECT_EQ(TextRow(r.adapter, 5), "Select the screen mode:");
   const char* rows[] = {
@@ -35,12 +35,12 @@ TEST(ModeMenu, ShowsRowsAndTextsInYellowOnBlue) {
 }
 
 TEST(ModeMenu, IgnoresKeysOtherThanTheSixDigits) {
-  RunResult before = Run("");
-  RunResult after = Run("x0790{Esc}{Enter}{F1}{Up}");
+  RunResult before = RunKeys("");
+  RunResult after = RunKeys("x0790{Esc}{Enter}{F1}{Up}");
   EXPECT_EQ(after.adapter.mode, 0);
   EXPECT_EQ(after.adapter.textMemory, before.adapter.textMemory);
   // The digit after them still chooses a mode.
-  EXPECT_EQ(Run("x0{Esc}3").adapter.mode, 7);
+  EXPECT_EQ(RunKeys("x0{Esc}3").adapter.mode, 7);
 }
 
 struct ModeCase {
@@ -53,7 +53,7 @@ class ModeStart : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ModeStart, SetsTheModeFieldsAndShowsTheCursorAtTheCentre) {
   const ModeCase& m = GetParam();
-  RunResult r = Run(std::string(1, m.digit));
+  RunResult r = RunKeys(std::string(1, m.digit));
   const EditorState& s = r.state;
   EXPECT_EQ(r.adapter.mode, m.screenMode);
   EXPECT_EQ(s.screenMode, m.screenMode);
@@ -68,12 +68,14 @@ TEST_P(ModeStart, SetsTheModeFieldsAndShowsTheCursorAtTheCentre) {
   EXPECT_EQ(s.stepSize, 10);
   EXPECT_EQ(s.undoReady, 0);
   EXPECT_EQ(s.lineMode, 0);
-  if (!m.paletteValues.empty()) EXPECT_EQ(s.paletteValues, m.paletteValues);
+  if (!m.paletteValues.empty()) {
+    EXPECT_EQ(s.paletteValues, m.paletteValues);
+  }
   // The screen is black but for the cursor pixel, drawn in markColour.
   for (int y = 0; y <= m.maxY; ++y) {
     for (int x = 0; x <= m.maxX; ++x) {
       int expected = (x == m.cursorX && y == m.cursorY) ? m.markColour : 0;
-      ASSERT_EQ(testing::PixelAt(r.adapter, x, y), expected) << x << "," << y;
+      ASSERT_EQ(support::PixelAt(r.adapter, x, y), expected) << x << "," << y;
     }
   }
   // The buffers have the capacities the screen files rely on.
@@ -102,25 +104,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ModeStart, ShowsTheModesOwnDefaultColoursNotPaletteValues) {
   // Mode 2's paletteValues say attribute 1 is colour 1, but start-up leaves the
   // adapter's default (bright white) in place.
-  RunResult r = Run("2");
+  RunResult r = RunKeys("2");
   EXPECT_EQ(r.adapter.paletteRegisters[1], 15u);
   // markColour was made black for the grid and cursor, then the palette was reset.
-  RunResult r1 = Run("1");
+  RunResult r1 = RunKeys("1");
   EXPECT_EQ(r1.adapter.paletteRegisters[3], 15u);
 }
 
 TEST(ModeStart, BuffersHoldTheMarkerGridAndTheCursorPixel) {
-  testing::EditorMachine m(3);
+  support::EditorMachine m(3);
   // Put the grid on a black screen at (0, 0): lines every 7 pixels in markColour.
   m.gfx.Put(0, 0, m.state.gridImage, PutAction::kXor);
-  EXPECT_EQ(testing::PixelAt(m.adapter, 0, 0), 15);
-  EXPECT_EQ(testing::PixelAt(m.adapter, 49, 7), 15);
-  EXPECT_EQ(testing::PixelAt(m.adapter, 14, 30), 15);
-  EXPECT_EQ(testing::PixelAt(m.adapter, 1, 1), 0);
-  EXPECT_EQ(testing::PixelAt(m.adapter, 50, 0), 0);
+  EXPECT_EQ(support::PixelAt(m.adapter, 0, 0), 15);
+  EXPECT_EQ(support::PixelAt(m.adapter, 49, 7), 15);
+  EXPECT_EQ(support::PixelAt(m.adapter, 14, 30), 15);
+  EXPECT_EQ(support::PixelAt(m.adapter, 1, 1), 0);
+  EXPECT_EQ(support::PixelAt(m.adapter, 50, 0), 0);
   const std::size_t grid[] = {103, 103, 206, 411, 820, 411};
   for (int digit = 1; digit <= 5; ++digit) {
-    testing::EditorMachine d(digit);
+    support::EditorMachine d(digit);
     EXPECT_EQ(d.state.gridImage.CellCount(), grid[digit - 1]) << "digit " << digit;
     EXPECT_EQ(d.state.zoomImage.CellCount(), grid[digit - 1]) << "digit " << digit;
   }
@@ -128,7 +130,7 @@ TEST(ModeStart, BuffersHoldTheMarkerGridAndTheCursorPixel) {
 
 TEST(VgaStart, LoadsTheDefaultPaletteFile) {
   TempFolder dir;
-  RunResult r = Run("6", dir.Path());
+  RunResult r = RunKeys("6", dir.Path());
   const auto& dac = DefaultDac();
   ASSERT_EQ(r.state.rgbValues.size(), 256u);
   for (int i = 0; i < 256; ++i) {
@@ -145,13 +147,13 @@ TEST(VgaStart, LoadsTheDefaultPaletteFile) {
 TEST(VgaStart, WithoutThePaletteFileSaysSoAndGoesOnBlack) {
   TempFolder dir, emptyData;
   // The run stops at the key wait of the message.
-  RunResult waiting = Run("6", dir.Path(), emptyData.Path());
+  RunResult waiting = RunKeys("6", dir.Path(), emptyData.Path());
   EXPECT_EQ(waiting.adapter.mode, 13);
   EXPECT_EQ(TextRow(waiting.adapter, 1), "File not found.");
   EXPECT_EQ(TextRow(waiting.adapter, 2), "Press any key...");
   EXPECT_EQ(waiting.bells, 1);
 
-  RunResult after = Run("6 ", dir.Path(), emptyData.Path());
+  RunResult after = RunKeys("6 ", dir.Path(), emptyData.Path());
   EXPECT_EQ(after.state.screenMode, 13);
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(after.adapter.dac[static_cast<std::size_t>(i)], (Rgb6{0, 0, 0})) << i;
@@ -166,15 +168,15 @@ TEST(VgaStart, WithoutThePaletteFileSaysSoAndGoesOnBlack) {
 
 TEST(VgaStart, ReadsThePaletteFileOfTheWorkingFolderFirst) {
   TempFolder dir;
-  std::vector<std::uint8_t> bytes = testing::ReadBytes(std::filesystem::path(VELLAMOR_STAGED_DATA) / "Vellamor.pal");
+  std::vector<std::uint8_t> bytes = support::ReadBytes(std::filesystem::path(VELLAMOR_STAGED_DATA) / "Vellamor.pal");
   ASSERT_EQ(bytes.size(), 2576u);
   // Colour 1 becomes (63, 0, 0) in the file's colour table.
   const std::size_t rgb1 = 16 + 4 * 256 + 6;
   bytes[rgb1] = 63;
   bytes[rgb1 + 2] = 0;
   bytes[rgb1 + 4] = 0;
-  testing::WriteBytes(dir / "vellamor.PAL", bytes);  // found whatever the case
-  RunResult r = Run("6", dir.Path());
+  support::WriteBytes(dir / "vellamor.PAL", bytes);  // found whatever the case
+  RunResult r = RunKeys("6", dir.Path());
   EXPECT_EQ(r.adapter.dac[1], (Rgb6{63, 0, 0}));
   EXPECT_EQ(r.state.paletteValues[1], 63);
 }
@@ -183,19 +185,21 @@ TEST(VgaStart, APaletteFileOfAnotherModeIsRefused) {
   TempFolder dir;
   std::vector<std::uint8_t> bytes(32, 0);
   bytes[0] = 1;  // written in mode 1
-  testing::WriteBytes(dir / "Vellamor.pal", bytes);
-  RunResult waiting = Run("6", dir.Path());
-  EXPECT_EQ(TextRow(waiting.adapter, 1), "This palette is not comatible with the current mode.");
-  EXPECT_EQ(TextRow(waiting.adapter, 2), "Press any key...");
-  RunResult after = Run("6 ", dir.Path());
+  support::WriteBytes(dir / "Vellamor.pal", bytes);
+  RunResult waiting = RunKeys("6", dir.Path());
+  // 40 columns on this screen: the message wraps.
+  EXPECT_EQ(TextRow(waiting.adapter, 1), "This palette is not comatible with the c");
+  EXPECT_EQ(TextRow(waiting.adapter, 2), "urrent mode.");
+  EXPECT_EQ(TextRow(waiting.adapter, 3), "Press any key...");
+  RunResult after = RunKeys("6 ", dir.Path());
   EXPECT_EQ(after.state.paletteValues[7], 0);
   EXPECT_EQ(after.state.cursorX, 160);
 }
 
 TEST(VgaStart, AnEmptyPaletteFileCountsAsMissingAndIsDeleted) {
   TempFolder dir;
-  testing::WriteBytes(dir / "Vellamor.pal", {});
-  RunResult waiting = Run("6", dir.Path());
+  support::WriteBytes(dir / "Vellamor.pal", {});
+  RunResult waiting = RunKeys("6", dir.Path());
   EXPECT_EQ(TextRow(waiting.adapter, 1), "File not found.");
   EXPECT_FALSE(std::filesystem::exists(dir / "Vellamor.pal"));
 }
@@ -203,10 +207,10 @@ TEST(VgaStart, AnEmptyPaletteFileCountsAsMissingAndIsDeleted) {
 TEST(VgaStart, AFileErrorIsReportedAndStartUpGoesOn) {
   TempFolder dir;
   std::filesystem::create_directory(dir / "Vellamor.pal");  // not a file
-  RunResult waiting = Run("6", dir.Path());
+  RunResult waiting = RunKeys("6", dir.Path());
   EXPECT_EQ(TextRow(waiting.adapter, 1), "Bad disk.");
   EXPECT_EQ(TextRow(waiting.adapter, 2), "Press a key");
-  RunResult after = Run("6 {Right}", dir.Path());
+  RunResult after = RunKeys("6 {Right}", dir.Path());
   EXPECT_EQ(after.state.cursorX, 170);
   EXPECT_EQ(after.state.stepSize, 10);
 }

@@ -1,0 +1,317 @@
+// The drawing language (BASIC's DRAW).
+//
+// A text is read left to right and every command runs as soon as it is read, so a
+// malformed text draws everything before the fault and then raises error 5.
+//
+//   U D L R E F G H [n]   move n steps (default 1; a sign is allowed) up, down, left,
+//                         right or diagonally, drawing a line in the colour of C
+//   M x,y                 line to the point (x, y); with a sign on x the move is
+//                         relative, (x, y) steps from the pen
+//   B, N                  prefixes of the next move: B moves without drawing, N
+//                         returns the pen to where the move started
+//   A n / TA n            turn angle n * 90 / n degrees (-360..360, counter-clockwise)
+//   C n, S n              colour attribute; scale, n / 4 pixels per step (1..255)
+//   P fill,border         boundary fill at the pen
+//
+// A number may be written "=name;", the value of one of the given variables. Blanks
+// are skipped everywhere, even inside numbers, ';' separates commands, letters may
+// be of either case. With C, A and TA a ';' right after the letter means 0.
+//
+// Steps are scaled to trunc(S * n / 4) pixels per command, then turned with the
+// correction for the pixel aspect k = 3 W / 4 H that makes turned figures look the
+// same size on a 4:3 screen: dx' = cos dx + sin dy k, dy' = cos dy - sin dx / k,
+// each rounded, halves to even; quarter turns use exact integer arithmetic.
+// Absolute M is neither scaled nor turned. Lines include both ends, and the pen is
+// left at the end of every move.
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+#include "platform/errors.h"
+#include "platform/graphics_detail.h"
+#include "platform/graphics_services.h"
+
+namespace vellamor {
+
+namespace {
+
+constexpr long long kLargestMove = 32767;
+constexpr long long kSmallestMove = -32768;
+// Digit strings are cut short well before any range check could overflow.
+constexpr long long kNumberCeiling = 1'000'000'000;
+
+[[noreturn]] void Illegal() {
+  throw BasicError(error_code::kIllegalFunctionCall);
+}
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+long long FloorDivide(long long numerator, long long divisor) {
+  long long quotient = numerator / divisor;
+  if (numerator % divisor != 0 && numerator < 0) --quotient;
+  return quotient;
+}
+
+class DrawInterpreter {
+ public:
+  DrawInterpreter(GraphicsServices& graphics, std::string_view text,
+                  std::span<const DrawVariable> variables)
+      : graphics_(graphics), adapter_(graphics.Adapter()), text_(text), variables_(variables) {}
+
+  void Run() {
+    while (true) {
+      SkipBlanks();
+      if (AtEnd()) return;
+      const char command = Upper(text_[pos_++]);
+      switch (command) {
+        case ';':
+          break;
+        case 'U':
+          MoveCommand(0, -1);
+          break;
+        case 'D':
+          MoveCommand(0, 1);
+          break;
+        case 'L':
+          MoveCommand(-1, 0);
+          break;
+        case 'R':
+          MoveCommand(1, 0);
+          break;
+        case 'E':
+          MoveCommand(1, -1);
+          break;
+        case 'F':
+          MoveCommand(1, 1);
+          break;
+        case 'G':
+          MoveCommand(-1, 1);
+          break;
+        case 'H':
+          MoveCommand(-1, -1);
+          break;
+        case 'M':
+          MoveToCommand();
+          break;
+        case 'B':
+          blank_ = true;
+          break;
+        case 'N':
+          returnAfter_ = true;
+          break;
+        case 'A':
+          adapter_.drawAngle = static_cast<int>(90 * Ranged(OptionalBeforeSemicolon(), 0, 3));
+          break;
+        case 'T':
+          SkipBlanks();
+          if (AtEnd() || Upper(text_[pos_]) != 'A') Illegal();
+          ++pos_;
+          adapter_.drawAngle = static_cast<int>(Ranged(OptionalBeforeSemicolon(), -360, 360));
+          break;
+        case 'C':
+          adapter_.drawColour = static_cast<int>(
+              Ranged(OptionalBeforeSemicolon(), 0, adapter_.geometry.maxAttribute));
+          break;
+        case 'S':
+          adapter_.drawScale = static_cast<int>(Ranged(RequiredValue(), 1, 255));
+          break;
+        case 'P':
+          PaintCommand();
+          break;
+        default:
+          Illegal();
+      }
+    }
+  }
+
+ private:
+  bool AtEnd() const { return pos_ >= text_.size(); }
+
+  void SkipBlanks() {
+    while (!AtEnd() && text_[pos_] == ' ') ++pos_;
+  }
+
+  bool ValueFollows() {
+    SkipBlanks();
+    if (AtEnd()) return false;
+    const char c = text_[pos_];
+    return IsDigit(c) || c == '+' || c == '-' || c == '=';
+  }
+
+  static long long Ranged(long long value, long long low, long long high) {
+    if (value < low || value > high) Illegal();
+    return value;
+  }
+
+  // An optionally signed number or variable reference; hasSign tells whether a sign
+  // was written.
+  long long RequiredValue(bool* hasSign = nullptr) {
+    SkipBlanks();
+    long long sign = 1;
+    bool signWritten = false;
+    if (!AtEnd() && (text_[pos_] == '+' || text_[pos_] == '-')) {
+      sign = text_[pos_] == '-' ? -1 : 1;
+      signWritten = true;
+      ++pos_;
+      SkipBlanks();
+    }
+    if (hasSign != nullptr) *hasSign = signWritten;
+    if (AtEnd()) Illegal();
+    if (text_[pos_] == '=') {
+      ++pos_;
+      return sign * VariableValue();
+    }
+    if (!IsDigit(text_[pos_])) Illegal();
+    long long value = 0;
+    while (true) {
+      SkipBlanks();
+      if (AtEnd() || !IsDigit(text_[pos_])) break;
+      value = value * 10 + (text_[pos_++] - '0');
+      if (value > kNumberCeiling) Illegal();
+    }
+    return sign * value;
+  }
+
+  // "name;" after the "=" of a reference.
+  long long VariableValue() {
+    const std::size_t end = text_.find(';', pos_);
+    if (end == std::string_view::npos) Illegal();
+    std::string_view name = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    for (const DrawVariable& variable : variables_) {
+      if (SameName(variable.name, name)) return variable.value;
+    }
+    Illegal();
+  }
+
+  // C, A and TA take 0 when a ';' follows the letter directly.
+  long long OptionalBeforeSemicolon() {
+    SkipBlanks();
+    if (!AtEnd() && text_[pos_] == ';') return 0;
+    return RequiredValue();
+  }
+
+  void MoveCommand(int unitX, int unitY) {
+    const long long steps = ValueFollows() ? RequiredValue() : 1;
+    Ranged(steps, kSmallestMove, kLargestMove);
+    MoveBy(unitX * steps, unitY * steps);
+  }
+
+  void MoveToCommand() {
+    bool relative = false;
+    const long long x = Ranged(RequiredValue(&relative), kSmallestMove, kLargestMove);
+    SkipBlanks();
+    if (AtEnd() || text_[pos_] != ',') Illegal();
+    ++pos_;
+    const long long y = Ranged(RequiredValue(), kSmallestMove, kLargestMove);
+    if (relative) {
+      MoveBy(x, y);
+    } else {
+      StepTo(x, y);
+    }
+  }
+
+  void PaintCommand() {
+    const long long fill = Ranged(RequiredValue(), 0, 9999);
+    SkipBlanks();
+    if (AtEnd() || text_[pos_] != ',') Illegal();
+    ++pos_;
+    const long long border = Ranged(RequiredValue(), 0, 9999);
+    graphics_.Fill(adapter_.penX, adapter_.penY, static_cast<int>(fill), static_cast<int>(border));
+  }
+
+  // A scaled and turned move of (stepsX, stepsY) steps.
+  void MoveBy(long long stepsX, long long stepsY) {
+    const long long dx = adapter_.drawScale * stepsX / 4;
+    const long long dy = adapter_.drawScale * stepsY / 4;
+    long long turnedX = dx;
+    long long turnedY = dy;
+    Turn(dx, dy, turnedX, turnedY);
+    StepTo(adapter_.penX + turnedX, adapter_.penY + turnedY);
+  }
+
+  void Turn(long long dx, long long dy, long long& outX, long long& outY) const {
+    const int angle = ((adapter_.drawAngle % 360) + 360) % 360;
+    if (angle == 0) return;
+    const long long w = adapter_.geometry.width;
+    const long long h = adapter_.geometry.height;
+    // k = 3w / 4h: dy * k = 3w dy / 4h and dx / k = 4h dx / 3w.
+    switch (angle) {
+      case 90:
+        outX = 3 * w * dy / (4 * h);
+        outY = -FloorDivide(4 * h * dx, 3 * w);
+        return;
+      case 180:
+        outX = -dx;
+        outY = -dy;
+        return;
+      case 270:
+        outX = -(3 * w * dy / (4 * h));
+        outY = FloorDivide(4 * h * dx, 3 * w);
+        return;
+      default:
+        break;
+    }
+    const double radians = angle * (std::numbers::pi / 180.0);
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double k = 3.0 * static_cast<double>(w) / (4.0 * static_cast<double>(h));
+    const auto fx = static_cast<double>(dx);
+    const auto fy = static_cast<double>(dy);
+    outX = RoundHalfEven(c * fx + s * fy * k);
+    outY = RoundHalfEven(c * fy - s * fx / k);
+  }
+
+  void StepTo(long long x, long long y) {
+    if (x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX) Illegal();
+    const int startX = adapter_.penX;
+    const int startY = adapter_.penY;
+    if (!blank_) {
+      graphics_.Line(startX, startY, static_cast<int>(x), static_cast<int>(y), adapter_.drawColour);
+    }
+    if (returnAfter_) {
+      adapter_.penX = startX;
+      adapter_.penY = startY;
+    } else {
+      adapter_.penX = static_cast<int>(x);
+      adapter_.penY = static_cast<int>(y);
+    }
+    blank_ = false;
+    returnAfter_ = false;
+  }
+
+  GraphicsServices& graphics_;
+  AdapterState& adapter_;
+  std::string_view text_;
+  std::span<const DrawVariable> variables_;
+  std::size_t pos_ = 0;
+  bool blank_ = false;
+  bool returnAfter_ = false;
+};
+
+}  // namespace
+
+void GraphicsServices::Draw(std::string_view text, std::span<const DrawVariable> variables) {
+  if (text.size() > kMaxStringLength) throw BasicError(error_code::kOutOfStringSpace);
+  graphics_detail::RequireGraphics(adapter_);
+  DrawInterpreter(*this, text, variables).Run();
+  Touch();
+}
+
+}  // namespace vellamor
