@@ -20,7 +20,8 @@ void BM_CountColoursAndRemap(benchmark::State& bench) {
     for (int x = 0; x < 320; ++x) gfx.SetPixel(x, y, (x * 7 + y * 13) & 255);
   }
   gfx.Capture(0, 0, 319, 199, state.screenStore);
-  for (int c = 0; c < 256; ++c) state.colourMap[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(255 - c);
+  for (int c = 0; c < 256; ++c)
+    state.colourMap[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(255 - c);
   for (auto _ : bench) {
     CountColours(editor);
     RemapPicture(editor);

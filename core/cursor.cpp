@@ -11,10 +11,18 @@ void ToggleCursor(Editor& editor) {
 
 void StepPoint(const EditorState& state, Direction direction, int step, int& x, int& y) {
   switch (direction) {
-    case Direction::kUp: y = std::max(0, y - step); break;
-    case Direction::kDown: y = std::min(state.maxY, y + step); break;
-    case Direction::kLeft: x = std::max(0, x - step); break;
-    case Direction::kRight: x = std::min(state.maxX, x + step); break;
+    case Direction::kUp:
+      y = std::max(0, y - step);
+      break;
+    case Direction::kDown:
+      y = std::min(state.maxY, y + step);
+      break;
+    case Direction::kLeft:
+      x = std::max(0, x - step);
+      break;
+    case Direction::kRight:
+      x = std::min(state.maxX, x + step);
+      break;
   }
 }
 

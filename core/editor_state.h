@@ -52,9 +52,9 @@ struct EditorState {
   int paletteLoadMode = 0;  // 0 replace, -1 merge, -13 default palette file
   std::string rawKey;
   std::string commandKey;
-  std::vector<std::int32_t> paletteValues;               // 0..maxColour
-  std::vector<std::array<std::int16_t, 3>> rgbValues;    // 256-colour mode: 0..255
-  std::vector<std::string> fontGlyphs;                   // index 32..126
+  std::vector<std::int32_t> paletteValues;             // 0..maxColour
+  std::vector<std::array<std::int16_t, 3>> rgbValues;  // 256-colour mode: 0..255
+  std::vector<std::string> fontGlyphs;                 // index 32..126
 
   // Image buffers (capacities in 8-byte cells fixed at start-up).
   BlockImage screenStore;
@@ -66,9 +66,9 @@ struct EditorState {
 
   // Tables.
   std::array<std::int16_t, 256> colourCounts{};
-  std::vector<std::int16_t> colourMap;       // 256-colour mode only
-  std::vector<std::int16_t> colourWork;      // 256-colour mode only
-  std::vector<std::uint8_t> dacBlock;        // 256-colour mode only: 771 bytes
+  std::vector<std::int16_t> colourMap;   // 256-colour mode only
+  std::vector<std::int16_t> colourWork;  // 256-colour mode only
+  std::vector<std::uint8_t> dacBlock;    // 256-colour mode only: 771 bytes
 
   bool setUpComplete = false;  // start-up has created every buffer and shown the cursor
 };

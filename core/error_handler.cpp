@@ -13,17 +13,26 @@ namespace vellamor {
 
 std::string ErrorMessage(int errorCode) {
   switch (errorCode) {
-    case 7: return "Not enough memory to continue.";
-    case 14: return "Area is too large.";
+    case 7:
+      return "Not enough memory to continue.";
+    case 14:
+      return "Area is too large.";
     case 52:
-    case 64: return "Bad file name.";
-    case 61: return "Disk is full.";
-    case 70: return "Disk write protected.";
-    case 71: return "The disk is not ready.";
+    case 64:
+      return "Bad file name.";
+    case 61:
+      return "Disk is full.";
+    case 70:
+      return "Disk write protected.";
+    case 71:
+      return "The disk is not ready.";
     case 72:
-    case 75: return "Bad disk.";
-    case 76: return "Path not found.";
-    default: break;
+    case 75:
+      return "Bad disk.";
+    case 76:
+      return "Path not found.";
+    default:
+      break;
   }
   // A number prints with a blank (or "-") in the place of the sign.
   std::string digits = std::to_string(errorCode < 0 ? -static_cast<long>(errorCode) : errorCode);

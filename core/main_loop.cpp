@@ -35,7 +35,9 @@ std::string UpperCaseKey(const std::string& key) {
 
 namespace {
 
-std::string Extended(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+std::string Extended(int code) {
+  return std::string(1, '\0') + static_cast<char>(code);
+}
 
 // What the loop does around a command.
 enum class Wrap {

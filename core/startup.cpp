@@ -71,14 +71,19 @@ void SetUpMode(Editor& editor, const ModeTableRow& row) {
     s.imageCells = row.imageCells;
     s.paletteValues.assign(static_cast<std::size_t>(row.maxColour) + 1, 0);
     switch (row.screenMode) {
-      case 1: s.paletteValues = {0, 11, 13, 15}; break;
-      case 2: s.paletteValues = {0, 1}; break;
+      case 1:
+        s.paletteValues = {0, 11, 13, 15};
+        break;
+      case 2:
+        s.paletteValues = {0, 1};
+        break;
       case 7:
       case 8:
       case 9:
         for (int i = 0; i <= 15; ++i) s.paletteValues[static_cast<std::size_t>(i)] = i;
         break;
-      default: break;
+      default:
+        break;
     }
     if (row.screenMode == 13) {
       s.rgbValues.assign(256, {0, 0, 0});

@@ -31,13 +31,13 @@ int main(int argc, char** argv) {
   constexpr int kColours = 256;
   std::vector<std::uint8_t> bytes(16 + 4 * kColours + 6 * kColours, 0);
   // The header of the 256-colour mode, as the program writes it.
-  Put16(bytes, 0, 13);    // screenMode
-  Put16(bytes, 2, 319);   // maxX
-  Put16(bytes, 4, 199);   // maxY
-  Put16(bytes, 6, 255);   // maxColour
-  Put16(bytes, 8, 6);     // modeChoice
-  Put16(bytes, 10, 160);  // cursorX
-  Put16(bytes, 12, 100);  // cursorY
+  Put16(bytes, 0, 13);     // screenMode
+  Put16(bytes, 2, 319);    // maxX
+  Put16(bytes, 4, 199);    // maxY
+  Put16(bytes, 6, 255);    // maxColour
+  Put16(bytes, 8, 6);      // modeChoice
+  Put16(bytes, 10, 160);   // cursorX
+  Put16(bytes, 12, 100);   // cursorY
   Put32(bytes, 14, 8192);  // imageCells; its upper half is overwritten by colour 0 below
   const auto& dac = vellamor::DefaultDac();
   for (int i = 0; i < kColours; ++i) {
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     Put16(bytes, rgb + 4, c[2]);
   }
   std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     std::fprintf(stderr, "make_default_palette: cannot write %s\n", argv[1]);
     return 1;

@@ -19,13 +19,13 @@ inline constexpr int kTextMemoryBytes = kTextColumns * kTextRows * 2;  // 4000
 // The fixed facts of one screen mode.
 struct ModeGeometry {
   int mode = 0;
-  int width = 0;          // pixels (text mode: 640, the rendered width)
-  int height = 0;         // pixels (text mode: 400)
-  int maxAttribute = 0;   // highest attribute: 15 in text mode
+  int width = 0;         // pixels (text mode: 640, the rendered width)
+  int height = 0;        // pixels (text mode: 400)
+  int maxAttribute = 0;  // highest attribute: 15 in text mode
   int bitsPerPixelPerPlane = 0;
   int planes = 0;
-  int textColumns = 80;   // 40 on 320-wide screens
-  int cellHeight = 8;     // glyph height on graphics screens: 8, or 14 at 350 lines
+  int textColumns = 80;  // 40 on 320-wide screens
+  int cellHeight = 8;    // glyph height on graphics screens: 8, or 14 at 350 lines
   bool graphics = false;
 };
 
@@ -35,33 +35,33 @@ const ModeGeometry* FindModeGeometry(int mode);
 // The console's text cursor and window; kept with the adapter because a change
 // of screen mode resets them, as the BIOS did.
 struct TextState {
-  int row = 1;                 // 1..25
-  int column = 1;              // 1..textColumns
+  int row = 1;     // 1..25
+  int column = 1;  // 1..textColumns
   // The last printed character filled the row's last column; as with BASIC's PRINT,
   // the cursor goes on to the next row only when more text or a line end follows.
   bool wrapPending = false;
-  int areaTop = 1;             // text window (scrolling area), rows inclusive
+  int areaTop = 1;  // text window (scrolling area), rows inclusive
   int areaBottom = kTextRows;
-  int foreground = 7;          // 0..15 (0..31 in text mode: 16..31 blink)
-  int background = 0;          // 0..15
+  int foreground = 7;  // 0..15 (0..31 in text mode: 16..31 blink)
+  int background = 0;  // 0..15
   // Characters as last written, on text and graphics screens alike (code page 437).
   std::array<std::array<std::uint8_t, kTextColumns>, kTextRows> grid{};
 };
 
 struct AdapterState {
   int mode = 0;
-  ModeGeometry geometry{};                // of the current mode
-  std::vector<std::uint8_t> pixels;       // width x height attributes, row by row (graphics)
-  std::array<std::uint32_t, 16> paletteRegisters{};  // attribute -> colour value (not mode 13)
+  ModeGeometry geometry{};           // of the current mode
+  std::vector<std::uint8_t> pixels;  // width x height attributes, row by row (graphics)
+  std::array<std::uint32_t, 16> paletteRegisters{};    // attribute -> colour value (not mode 13)
   std::array<std::array<std::uint8_t, 3>, 256> dac{};  // 6-bit R, G, B
   std::array<std::uint8_t, kTextMemoryBytes> textMemory{};  // character, attribute pairs
   TextState text{};
   // Graphics pen (the last point referenced) and the drawing language's state.
   int penX = 0;
   int penY = 0;
-  int drawScale = 4;       // 4 = one pixel per step
-  int drawAngle = 0;       // turn angle in degrees, -360..360
-  int drawColour = 15;     // colour of DRAW's lines; set by C and by graphics statements
+  int drawScale = 4;              // 4 = one pixel per step
+  int drawAngle = 0;              // turn angle in degrees, -360..360
+  int drawColour = 15;            // colour of DRAW's lines; set by C and by graphics statements
   std::uint64_t frameSerial = 0;  // bumped by every change that a backend must present
 };
 

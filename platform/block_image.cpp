@@ -41,8 +41,9 @@ constexpr std::array<std::uint64_t, 256> MakeSpread() {
   std::array<std::uint64_t, 256> table{};
   for (unsigned b = 0; b < 256; ++b) {
     std::uint64_t word = 0;
-    for (unsigned i = 0; i < 8; ++i)
+    for (unsigned i = 0; i < 8; ++i) {
       word |= static_cast<std::uint64_t>((b >> (7 - i)) & 1) << (8 * i);
+    }
     table[b] = word;
   }
   return table;

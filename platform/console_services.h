@@ -63,10 +63,10 @@ class ConsoleServices {
   std::string WaitKey();
   bool ShiftHeld();
   // Prompts: print the prompt, then edit one line (echo, Backspace) ended by Enter.
-  std::string PromptText(std::string_view prompt);    // blanks trimmed at both ends
-  int PromptInteger(std::string_view prompt);         // error 6 outside -32768..32767
+  std::string PromptText(std::string_view prompt);  // blanks trimmed at both ends
+  int PromptInteger(std::string_view prompt);       // error 6 outside -32768..32767
   double PromptReal(std::string_view prompt);
-  std::string PromptLine(std::string_view prompt);    // the typed line unchanged
+  std::string PromptLine(std::string_view prompt);  // the typed line unchanged
   void Tone(double frequencyHz, double durationTicks);
   void Bell();
   // Uniform in [0, 1); never seeded, so every run gives the same sequence.

@@ -4,8 +4,9 @@
 // in its Bresenham form): from (-rx, 0) to (0, ry), each step goes along x, along y
 // or both, whichever keeps the error ry²x² + rx²y² - rx²ry² nearest to zero, and
 // every point is mirrored into the four quadrants, so the shape is symmetric and
-// reaches exactly rx and ry from the centre. A very flat ellipse can reach x = 0
-// before y = ry; the rest of the tip is then added as a vertical run.
+// reaches exactly rx and ry from the centre. A very narrow ellipse (rx of one or
+// two pixels) can step past x = 0 before y reaches ry; the rest of its tip is then
+// added as a vertical run.
 #include <cmath>
 #include <cstdint>
 
@@ -17,7 +18,7 @@ namespace vellamor {
 
 namespace {
 
-// Larger semi-axes would overflow nothing but could take very long to walk.
+// Keeps the error terms (about rx² ry²) well within 64 bits and the walk short.
 constexpr double kLargestRadius = 32767.0;
 
 class EllipsePlotter {

@@ -1,6 +1,7 @@
 // Screen modes, the palette and single pixels of the emulated adapter.
 #include "platform/graphics_services.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -141,7 +142,8 @@ int GraphicsServices::ReadPixel(double x, double y) const {
 }
 
 int GraphicsServices::ForegroundAttribute() const {
-  return adapter_.text.foreground & adapter_.geometry.maxAttribute;
+  // As the console prints: a text colour above the mode's highest attribute shows as it.
+  return std::clamp(adapter_.text.foreground, 0, adapter_.geometry.maxAttribute);
 }
 
 }  // namespace vellamor

@@ -8,7 +8,9 @@
 namespace vellamor {
 namespace {
 
-std::string Extended(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+std::string Extended(int code) {
+  return std::string(1, '\0') + static_cast<char>(code);
+}
 
 int ParseNumber(std::string_view text, std::string_view whole) {
   int value = 0;
@@ -26,12 +28,12 @@ std::string NamedKey(std::string_view name) {
     std::string key;
   };
   static const Named kNames[] = {
-      {"Enter", "\r"},         {"Esc", "\x1b"},         {"Space", " "},
-      {"Tab", "\t"},           {"Bksp", "\b"},          {"Up", Extended(72)},
-      {"Down", Extended(80)},  {"Left", Extended(75)},  {"Right", Extended(77)},
-      {"PgUp", Extended(73)},  {"PgDn", Extended(81)},  {"Home", Extended(71)},
-      {"End", Extended(79)},   {"Ins", Extended(82)},   {"Del", Extended(83)},
-      {"F11", Extended(133)},  {"F12", Extended(134)},  {"LBrace", "{"},
+      {"Enter", "\r"},        {"Esc", "\x1b"},        {"Space", " "},
+      {"Tab", "\t"},          {"Bksp", "\b"},         {"Up", Extended(72)},
+      {"Down", Extended(80)}, {"Left", Extended(75)}, {"Right", Extended(77)},
+      {"PgUp", Extended(73)}, {"PgDn", Extended(81)}, {"Home", Extended(71)},
+      {"End", Extended(79)},  {"Ins", Extended(82)},  {"Del", Extended(83)},
+      {"F11", Extended(133)}, {"F12", Extended(134)}, {"LBrace", "{"},
       {"RBrace", "}"},
   };
   for (const Named& n : kNames) {
@@ -72,7 +74,8 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
     int repeat = 1;
     if (std::size_t star = body.rfind('*'); star != std::string_view::npos) {
       repeat = ParseNumber(body.substr(star + 1), whole);
-      if (repeat < 0) throw std::invalid_argument("negative repeat in key {" + std::string(whole) + "}");
+      if (repeat < 0)
+        throw std::invalid_argument("negative repeat in key {" + std::string(whole) + "}");
       body = body.substr(0, star);
     }
     bool shift = false;
@@ -83,11 +86,13 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
     std::string key;
     if (body.starts_with("Ext:")) {
       int code = ParseNumber(body.substr(4), whole);
-      if (code < 0 || code > 255) throw std::invalid_argument("bad code in {" + std::string(whole) + "}");
+      if (code < 0 || code > 255)
+        throw std::invalid_argument("bad code in {" + std::string(whole) + "}");
       key = Extended(code);
     } else if (body.starts_with("Chr:")) {
       int code = ParseNumber(body.substr(4), whole);
-      if (code < 0 || code > 255) throw std::invalid_argument("bad code in {" + std::string(whole) + "}");
+      if (code < 0 || code > 255)
+        throw std::invalid_argument("bad code in {" + std::string(whole) + "}");
       key = std::string(1, static_cast<char>(code));
     } else {
       key = NamedKey(body);

@@ -54,7 +54,8 @@ TEST(CountColours, CountsTheStoredPictureAndInvertsTheScreen) {
 TEST(RemapPicture, MapsEachPixelOnceWithoutChaining) {
   EditorMachine m(6);
   EditorState& s = m.state;
-  for (int c = 0; c < 256; ++c) s.colourMap[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c);
+  for (int c = 0; c < 256; ++c)
+    s.colourMap[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c);
   m.gfx.SetPixel(1, 1, 10);
   m.gfx.SetPixel(2, 1, 11);
   std::vector<std::uint8_t> before = m.adapter.pixels;

@@ -43,7 +43,8 @@ class TempFolder {
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
@@ -90,7 +91,7 @@ inline int PixelAt(const AdapterState& adapter, int x, int y) {
 
 // Runs the program from the mode menu with a key script.
 inline RunResult RunKeys(const std::string& keys, const std::filesystem::path& dir = ".",
-                     const std::filesystem::path& data = VELLAMOR_STAGED_DATA) {
+                         const std::filesystem::path& data = VELLAMOR_STAGED_DATA) {
   return RunHeadless(RunOptions{dir, data, keys});
 }
 

@@ -16,13 +16,20 @@ using support::TextRow;
 
 TEST(ErrorMessage, EveryCodeOfTheTable) {
   const std::pair<int, const char*> table[] = {
-      {7, "Not enough memory to continue."}, {14, "Area is too large."},
-      {52, "Bad file name."},                {61, "Disk is full."},
-      {64, "Bad file name."},                {70, "Disk write protected."},
-      {71, "The disk is not ready."},        {72, "Bad disk."},
-      {75, "Bad disk."},                     {76, "Path not found."},
-      {5, "Error # 5"},                      {53, "Error # 53"},
-      {255, "Error # 255"},                  {-3, "Error #-3"},
+      {7, "Not enough memory to continue."},
+      {14, "Area is too large."},
+      {52, "Bad file name."},
+      {61, "Disk is full."},
+      {64, "Bad file name."},
+      {70, "Disk write protected."},
+      {71, "The disk is not ready."},
+      {72, "Bad disk."},
+      {75, "Bad disk."},
+      {76, "Path not found."},
+      {5, "Error # 5"},
+      {53, "Error # 53"},
+      {255, "Error # 255"},
+      {-3, "Error #-3"},
   };
   for (const auto& [code, message] : table) EXPECT_EQ(ErrorMessage(code), message) << code;
 }
@@ -33,7 +40,7 @@ void CoverPictureWithTextScreen(EditorMachine& m) {
   EditorState& s = m.state;
   m.gfx.Line(10, 10, 60, 40, 2, LineKind::kFilledBox);
   s.paletteValues = {0, 4, 2, 14};  // the user's colours
-  ToggleCursor(m.editor);          // the menu hides the cursor before it captures
+  ToggleCursor(m.editor);           // the menu hides the cursor before it captures
   m.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
   m.gfx.SetMode(0);
   m.con.Print("menu text");

@@ -16,14 +16,18 @@ namespace {
 
 using support::TempFolder;
 
-std::string Ext(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+std::string Ext(int code) {
+  return std::string(1, '\0') + static_cast<char>(code);
+}
 
 TEST(KeyScript, NamedRepeatedShiftedAndCodedKeys) {
-  std::vector<ScriptedKey> keys = ParseKeyScript("a\n{Enter}{Up*3}{Shift+Enter}{Ext:104}{Chr:7}{F1}{F10}{F12}{LBrace}{RBrace}{Bksp}{Space}");
+  std::vector<ScriptedKey> keys = ParseKeyScript(
+      "a\n{Enter}{Up*3}{Shift+Enter}{Ext:104}{Chr:7}{F1}{F10}{F12}{LBrace}{RBrace}{Bksp}{Space}");
   std::vector<std::string> strings;
   for (const auto& k : keys) strings.push_back(k.key);
-  EXPECT_EQ(strings, (std::vector<std::string>{"a", "\r", Ext(72), Ext(72), Ext(72), "\r", Ext(104),
-                                               "\x07", Ext(59), Ext(68), Ext(134), "{", "}", "\b", " "}));
+  EXPECT_EQ(strings,
+            (std::vector<std::string>{"a", "\r", Ext(72), Ext(72), Ext(72), "\r", Ext(104), "\x07",
+                                      Ext(59), Ext(68), Ext(134), "{", "}", "\b", " "}));
   EXPECT_FALSE(keys[1].shift);
   EXPECT_TRUE(keys[5].shift);
   EXPECT_FALSE(keys[6].shift);
@@ -103,7 +107,8 @@ TEST(HeadlessCommand, FailsOnABadOptionOrScript) {
     std::ofstream keys(dir / "bad.txt");
     keys << "{Nope}";
   }
-  EXPECT_NE(RunCommand("--dir " + dir.Path().string() + " --keys " + (dir / "bad.txt").string()), 0);
+  EXPECT_NE(RunCommand("--dir " + dir.Path().string() + " --keys " + (dir / "bad.txt").string()),
+            0);
   EXPECT_NE(RunCommand("--keys " + (dir / "absent.txt").string()), 0);
 }
 

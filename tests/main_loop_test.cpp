@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{"{Right}", 170, 100}, MoveCase{"{Left}{Up}", 150, 90},
                       MoveCase{"-{Down}{Down}", 160, 102}, MoveCase{"+{Right}", 260, 100},
                       MoveCase{"+{Right}{Right}", 319, 100}, MoveCase{"+{Up}{Up}", 160, 0},
-                      MoveCase{"+{Left}{Left}{Left}", 0, 100},
-                      MoveCase{"{Down*20}", 160, 199},
+                      MoveCase{"+{Left}{Left}{Left}", 0, 100}, MoveCase{"{Down*20}", 160, 199},
                       // cursorX = maxX - 3 with step 10: Right stops at the edge.
                       MoveCase{"+{Right}-{Right*5}-{Right*6}+{Right}{Right}", 319, 100},
                       // Extended codes of lower-case letters act as the arrows.

@@ -16,9 +16,12 @@ TEST(ModeMenu, ShowsRowsAndTextsInYellowOnBlue) {
   EXPECT_EQ(r.adapter.mode, 0);
   EXPECT_EQ(TextRow(r.adapter, 5), "Select the screen mode:");
   const char* rows[] = {
-      "1> CGA Low Resolution (320x200x4 of 16 in EGA)", "2> CGA High Resolution (640x200x2)",
-      "3> EGA Low Resolution (320x200x16)",             "4> EGA Medium Resolution (640x200x16)",
-      "5> EGA High Resolution (640x350x16 of 64)",      "6> VGA Low Resoulution (320x200x256 of 256k)",
+      "1> CGA Low Resolution (320x200x4 of 16 in EGA)",
+      "2> CGA High Resolution (640x200x2)",
+      "3> EGA Low Resolution (320x200x16)",
+      "4> EGA Medium Resolution (640x200x16)",
+      "5> EGA High Resolution (640x350x16 of 64)",
+      "6> VGA Low Resoulution (320x200x256 of 256k)",
   };
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(TextRow(r.adapter, 10 + i), std::string(22, ' ') + rows[i]) << "row " << 10 + i;
@@ -168,7 +171,8 @@ TEST(VgaStart, WithoutThePaletteFileSaysSoAndGoesOnBlack) {
 
 TEST(VgaStart, ReadsThePaletteFileOfTheWorkingFolderFirst) {
   TempFolder dir;
-  std::vector<std::uint8_t> bytes = support::ReadBytes(std::filesystem::path(VELLAMOR_STAGED_DATA) / "Vellamor.pal");
+  std::vector<std::uint8_t> bytes =
+      support::ReadBytes(std::filesystem::path(VELLAMOR_STAGED_DATA) / "Vellamor.pal");
   ASSERT_EQ(bytes.size(), 2576u);
   // Colour 1 becomes (63, 0, 0) in the file's colour table.
   const std::size_t rgb1 = 16 + 4 * 256 + 6;
