@@ -168,10 +168,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{13, "S256"}, BadText{13, "S"}, BadText{13, "A4"}, BadText{13, "A-1"},
                       BadText{13, "TA361"}, BadText{13, "TA-361"}, BadText{13, "T45"},
                       BadText{1, "C4"}, BadText{13, "C256"}, BadText{13, "C-1"}, BadText{13, "R+"},
-                      BadText{13, "R-"}, BadText{13, "P1"}, BadText{13, "P1,"}, BadText{1, "P4,1"},
-                      BadText{13, "P10000,1"}, BadText{13, "=a;"}, BadText{13, "U=nosuch;"},
-                      BadText{13, "U=a"}, BadText{13, "R32768"}, BadText{13, "R99999999999999"},
-                      BadText{13, "M10000000,0"}, BadText{13, "\tR1"}, BadText{13, ".5R1"}));
+                      BadText{13, "R-"}, BadText{13, "P1"}, BadText{13, "P1,"},
+                      BadText{1, "P256,1"}, BadText{13, "P10000,1"}, BadText{13, "=a;"},
+                      BadText{13, "U=nosuch;"}, BadText{13, "U=a"}, BadText{13, "R32768"},
+                      BadText{13, "R99999999999999"}, BadText{13, "M10000000,0"},
+                      BadText{13, "\tR1"}, BadText{13, ".5R1"}));
 
 TEST(GfxDraw, TextsAreRunUpToTheFault) {
   GfxDrawScreen s(13, 10, 10);

@@ -156,7 +156,7 @@ TEST(GfxEllipse, CentreIsRoundedAndBecomesThePen) {
 TEST(GfxEllipse, BadArgumentsAreIllegal) {
   GfxEllipseScreen s(1);
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const std::tuple<double, double, int> cases[] = {{10, 1, 4},   {-1, 1, 1},  {10, -1, 1},
+  const std::tuple<double, double, int> cases[] = {{10, 1, 256}, {-1, 1, 1},  {10, -1, 1},
                                                    {10, nan, 1}, {nan, 1, 1}, {1e6, 1, 1}};
   for (const auto& [radius, aspect, attribute] : cases) {
     try {

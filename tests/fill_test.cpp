@@ -162,9 +162,9 @@ TEST(GfxFill, MatchesAPlainFloodOnRandomPictures) {
   }
 }
 
-TEST(GfxFill, AttributesOutsideTheModeAreIllegal) {
+TEST(GfxFill, AttributesOutsideAByteAreIllegal) {
   GfxFillScreen s(2);
-  for (auto [fill, border] : {std::pair{2, 1}, {1, 2}, {-3, 1}}) {
+  for (auto [fill, border] : {std::pair{256, 1}, {1, 300}, {-3, 1}}) {
     try {
       s.gfx.Fill(5, 5, fill, border);
       ADD_FAILURE() << fill << "," << border;

@@ -301,21 +301,41 @@ TEST(GfxPixels, OutsideIsIgnoredAndReadsMinusOne) {
   EXPECT_TRUE(s.Lit().empty());
 }
 
-TEST(GfxPixels, AttributeOutsideTheModeIsIllegal) {
+TEST(GfxPixels, AttributeOutsideAByteIsIllegal) {
   GfxScreen s(1);
-  EXPECT_EQ(ErrorOf([&] { s.gfx.SetPixel(1, 1, 4); }), 5);
+  EXPECT_EQ(ErrorOf([&] { s.gfx.SetPixel(1, 1, 256); }), 5);
   EXPECT_EQ(ErrorOf([&] { s.gfx.SetPixel(1, 1, -2); }), 5);
-  EXPECT_EQ(ErrorOf([&] { s.gfx.Line(1, 1, 5, 5, 4); }), 5);
+  EXPECT_EQ(ErrorOf([&] { s.gfx.Line(1, 1, 5, 5, 300); }), 5);
   EXPECT_TRUE(s.Lit().empty());
+}
+
+TEST(GfxPixels, AttributesAboveTheModeKeepOnlyTheBitsItsPlanesHold) {
+  GfxScreen cga(1);
+  cga.gfx.SetPixel(1, 1, 15);
+  cga.gfx.SetPixel(2, 1, 12);
+  cga.gfx.Line(0, 3, 3, 3, 14);
+  EXPECT_EQ(cga.At(1, 1), 3);
+  EXPECT_EQ(cga.At(2, 1), 0);
+  EXPECT_EQ(cga.At(3, 3), 2);
+  GfxScreen mono(2);
+  mono.gfx.SetPixel(1, 1, 15);
+  EXPECT_EQ(mono.At(1, 1), 1);
+  GfxScreen ega(9);
+  ega.gfx.SetPixel(1, 1, 31);
+  EXPECT_EQ(ega.At(1, 1), 15);
 }
 
 TEST(GfxPixels, ForegroundAttributeIsTheTextColourWithinTheMode) {
   GfxScreen s(1);
   EXPECT_EQ(s.gfx.ForegroundAttribute(), 3);
+  // A text colour above the mode's range shows as its highest attribute, as printed text does.
   s.adapter.text.foreground = 14;
-  EXPECT_EQ(s.gfx.ForegroundAttribute(), 2);
+  EXPECT_EQ(s.gfx.ForegroundAttribute(), 3);
   s.gfx.SetPixel(5, 5, kForegroundAttribute);
-  EXPECT_EQ(s.At(5, 5), 2);
+  EXPECT_EQ(s.At(5, 5), 3);
+  s.adapter.text.foreground = 2;
+  s.gfx.SetPixel(6, 5, kForegroundAttribute);
+  EXPECT_EQ(s.At(6, 5), 2);
   GfxScreen vga(13);
   vga.adapter.text.foreground = 9;
   vga.gfx.Line(0, 0, 3, 0, kForegroundAttribute);
