@@ -11,13 +11,16 @@
 
 namespace {
 
-// The resources beside the executable (the build tree), else the installed ones.
+// The resources beside the executable (the build tree), else the installed ones,
+// found relative to the executable so that any install prefix works.
 std::filesystem::path DataDirectory() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    std::filesystem::path staged = exe.parent_path() / "data";
-    if (std::filesystem::is_directory(staged, ec)) return staged;
+    for (const std::filesystem::path& candidate :
+         {exe.parent_path() / "data", exe.parent_path() / ".." / VELLAMOR_DATA_SUBDIR}) {
+      if (std::filesystem::is_directory(candidate, ec)) return candidate.lexically_normal();
+    }
   }
   return VELLAMOR_INSTALLED_DATA;
 }
