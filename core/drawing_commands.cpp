@@ -73,18 +73,24 @@ void SprayCommand(Editor& editor) {
   }
 }
 
-void IntensityCommand(Editor& editor) {
+int PromptIntensityFactor(Editor& editor) {
   EditorState& s = editor.state;
+  // The prompt goes on the top strip, but the whole picture is kept: a long answer
+  // wraps onto the rows below, and the error handler (an answer too large for an
+  // integer) restores the screen from screenStore.
+  editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
+  editor.con.Locate(1, 1);
+  const std::string text = editor.con.PromptLine("Enter Intensity Factor:");
+  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+  return LeadingInteger(text);
+}
+
+void IntensityCommand(Editor& editor) {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0, shiftHeld = 0, cancelled = 0;
   SelectRegion(editor, x1, y1, x2, y2, shiftHeld, cancelled);
   if (cancelled == -1) return;
-  s.undoReady = 0;
-  editor.gfx.Capture(0, 0, 319, 8, s.screenStore);
-  editor.con.Locate(1, 1);
-  std::string text = editor.con.PromptLine("Enter Intensity Factor:");
-  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
-  // Converted after the strip is back, so an overflowing answer cannot cost the picture.
-  const int factor = LeadingInteger(text);
+  editor.state.undoReady = 0;
+  const int factor = PromptIntensityFactor(editor);
   AdjustRegionIntensity(editor, factor, x1, y1, x2, y2);
 }
 

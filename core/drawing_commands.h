@@ -19,6 +19,9 @@ void FillCommand(Editor& editor);
 void CopyRegionCommand(Editor& editor);
 // F3: random dots of drawColour over a region, about one pixel in ten.
 void SprayCommand(Editor& editor);
+// F5's prompt "Enter Intensity Factor:" on the top strip, which is restored afterwards;
+// the typed number rounded half to even, 0 when the text is no number.
+int PromptIntensityFactor(Editor& editor);
 // F5: prompt for an intensity factor and adjust a region (mode 13).
 void IntensityCommand(Editor& editor);
 

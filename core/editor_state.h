@@ -27,6 +27,13 @@ struct ModeTableRow {
 // The six rows, digit 1 first.
 const std::array<ModeTableRow, 6>& ModeTable();
 
+// The cell counters behind the screen files' progress figure: saving and loading each
+// count on from where the previous save or load stopped, for the whole run.
+struct ProgressCounters {
+  int saving = 0;
+  int loading = 0;
+};
+
 struct EditorState {
   // Mode fields, set once by start-up.
   int maxX = 0;
@@ -69,6 +76,8 @@ struct EditorState {
   std::vector<std::int16_t> colourMap;   // 256-colour mode only
   std::vector<std::int16_t> colourWork;  // 256-colour mode only
   std::vector<std::uint8_t> dacBlock;    // 256-colour mode only: 771 bytes
+
+  ProgressCounters screenFileProgress;  // only SaveScreenFile and LoadScreenFile use it
 
   bool setUpComplete = false;  // start-up has created every buffer and shown the cursor
 };

@@ -1,8 +1,115 @@
+// The menu. On entry the picture goes into screenStore, where the file options work
+// on it, and the 80 x 25 text screen shows the options. Leaving with Esc puts the
+// picture back with the palette and cursor then in force; "A" leaves a cleared screen.
 #include "files/main_menu.h"
+
+#include <string>
+
+#include "core/cursor.h"
+#include "core/main_loop.h"
+#include "files/list_screen_files.h"
+#include "files/palette_files.h"
+#include "files/quit_program.h"
+#include "files/screen_files.h"
+#include "files/view_manual.h"
+#include "palette/colour_tables.h"
 
 namespace vellamor {
 
-// Not built yet: returns at once, leaving the picture and the editor state as they were.
-void MainMenu(Editor& /*editor*/) {}
+namespace {
+
+constexpr int kTitleColour = 9;    // light blue
+constexpr int kCreditColour = 14;  // yellow
+constexpr int kBlack = 0;
+
+void DrawMenu(Editor& editor) {
+  ConsoleServices& con = editor.con;
+  editor.gfx.SetMode(0);
+  con.SetColour(kCreditColour, kBlack);
+  con.Clear();
+  con.Locate(25, 1);
+  // The bottom row: ending the line there would scroll the screen.
+  con.Print("Vellamor - a keyboard paint program for CGA, EGA and VGA screens", LineEnd::kStay);
+  con.SetColour(kTitleColour);
+  con.Locate(1, 33);
+  con.Print("Vellamor Menu");
+  con.Locate(3, 18);
+  con.Print("<ESC> to return to Vellamor, <Q> to Quit");
+  con.Locate(5, 1);
+  for (const char* option :
+       {"A> Clear Screen", "B> Save Screen", "C> Load Screen", "D> Save Palette", "E> Load Palette",
+        "F> Merge Palette", "G> List Files", "H> View the manual"}) {
+    con.Print(option);  // the text cursor ends at row 13, column 1, for the options
+  }
+}
+
+// Shows the graphics screen again, cleared, with the palette in force.
+void ReturnToGraphics(Editor& editor) {
+  editor.gfx.SetMode(editor.state.screenMode);
+  ApplyPalette(editor);
+}
+
+}  // namespace
+
+void MainMenu(Editor& editor) {
+  EditorState& s = editor.state;
+  ToggleCursor(editor);  // the stored picture must not hold the cursor
+  editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
+  DrawMenu(editor);
+
+  // The file list hands back the key that ended it; that key runs at once, with
+  // the list still on the screen.
+  std::string handedOver;
+  for (;;) {
+    std::string key;
+    if (!handedOver.empty()) {
+      key = UpperCaseKey(handedOver);
+      handedOver.clear();
+    } else {
+      key = UpperCaseKey(editor.con.PollKey());
+      if (key.empty()) continue;
+    }
+
+    if (key == "\x1b") {
+      ReturnToGraphics(editor);
+      editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+      ToggleCursor(editor);
+      return;
+    }
+    if (key == "A") {
+      ReturnToGraphics(editor);  // screenStore stays off the screen: the picture is cleared
+      ToggleCursor(editor);
+      return;
+    }
+    if (key == "Q") {
+      QuitProgram(editor);  // returns only when the user goes back to the menu
+    } else if (key == "B") {
+      SaveScreenFile(editor);
+    } else if (key == "C") {
+      LoadScreenFile(editor);
+    } else if (key == "D") {
+      SavePaletteFile(editor);
+    } else if (key == "E") {
+      LoadPaletteFile(editor);
+    } else if (key == "F") {
+      // Back to replacing however the merge ends, a failed one included.
+      struct ReplaceAfterwards {
+        EditorState& state;
+        ~ReplaceAfterwards() { state.paletteLoadMode = 0; }
+      } replaceAfterwards{s};
+      s.paletteLoadMode = -1;
+      LoadPaletteFile(editor);
+    } else if (key == "G") {
+      handedOver = "*.scn";
+      ListScreenFiles(editor, handedOver);
+      continue;
+    } else if (key == "H") {
+      ViewManual(editor);
+    } else {
+      continue;  // any other key, extended keys too, does nothing
+    }
+    DrawMenu(editor);
+  }
+}
 
 }  // namespace vellamor

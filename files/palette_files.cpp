@@ -1,10 +1,55 @@
 #include "files/palette_files.h"
 
+#include <iterator>
 #include <string>
 
 #include "files/file_messages.h"
+#include "files/file_names.h"
 
 namespace vellamor {
+
+std::int64_t ColourDataEnd(const EditorState& state) {
+  const std::int64_t end = kPaletteBlockOffset + 4 * (std::int64_t{state.maxColour} + 1);
+  return state.screenMode == 13 ? end + 256 * 3 * 2 : end;
+}
+
+// imageCells goes in as 32 bits and the palette block then overwrites its upper half,
+// as the shared layout has it.
+void WriteColourData(Editor& editor) {
+  const EditorState& s = editor.state;
+  ConsoleServices& con = editor.con;
+  const int header[] = {s.screenMode, s.maxX,    s.maxY,   s.maxColour,
+                        s.modeChoice, s.cursorX, s.cursorY};
+  for (std::size_t i = 0; i < std::size(header); ++i) {
+    con.WriteAt(static_cast<std::int64_t>(2 * i), 2, header[i]);
+  }
+  con.WriteAt(14, 4, s.imageCells);
+  for (int i = 0; i <= s.maxColour; ++i) {
+    con.WriteAt(kPaletteBlockOffset + 4 * i, 4, s.paletteValues[static_cast<std::size_t>(i)]);
+  }
+  if (s.screenMode == 13) {
+    const std::int64_t rgbOffset = kPaletteBlockOffset + 4 * (s.maxColour + 1);
+    for (int i = 0; i < 256; ++i) {
+      const auto& rgb = s.rgbValues[static_cast<std::size_t>(i)];
+      for (int k = 0; k < 3; ++k) {
+        con.WriteAt(rgbOffset + 6 * i + 2 * k, 2, rgb[static_cast<std::size_t>(k)]);
+      }
+    }
+  }
+}
+
+void SavePaletteFile(Editor& editor) {
+  ConsoleServices& con = editor.con;
+  con.SetColour(15);
+  const std::string typed = con.PromptText("Enter the filename to save palette:");
+  if (typed.empty()) return;
+  // Emptying the open copy replaces the old file without deleting it first: the file
+  // on disk changes only when CloseAll has the whole new one.
+  con.OpenBinary(WithDefaultExtension(typed, ".PAL"));
+  con.EmptyFile();
+  WriteColourData(editor);
+  con.CloseAll();
+}
 
 void LoadPaletteFile(Editor& editor) {
   EditorState& s = editor.state;

@@ -206,6 +206,15 @@ void ConsoleServices::WriteBytesAt(std::int64_t offset, std::span<const std::uin
   file.changed = true;
 }
 
+void ConsoleServices::EmptyFile() {
+  OpenFile& file = Current();
+  CheckBinary(file.text);
+  if (file.readOnly) throw BasicError(error_code::kPermissionDenied);
+  file.bytes.clear();
+  file.position = 0;
+  file.changed = true;
+}
+
 std::string ConsoleServices::ReadLine() {
   OpenFile& file = Current();
   CheckText(file.text);

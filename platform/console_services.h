@@ -83,6 +83,9 @@ class ConsoleServices {
   void WriteAt(std::int64_t offset, int byteCount, std::int64_t value);
   void ReadBytesAt(std::int64_t offset, std::span<std::uint8_t> out);
   void WriteBytesAt(std::int64_t offset, std::span<const std::uint8_t> data);
+  // Empties the open binary file. Like every write it reaches the disk only when the
+  // file is closed, so the previous content stays until the new one is complete.
+  void EmptyFile();
   std::string ReadLine();
   std::string ReadField();  // ends at a comma or line end; leading blanks dropped
   // Closes every open file, writing what was changed. discardChanges drops unwritten

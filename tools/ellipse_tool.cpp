@@ -1,8 +1,132 @@
+// The ellipse tool: the arrow keys grow and shrink the two semi-axes of an ellipse
+// centred on the cursor while it is shown live. The background under the ellipse is
+// kept in screenStore, captured from the ellipse's bounding rectangle; every change
+// puts it back, changes the axis, captures the new rectangle and draws again.
+//
+// With the cursor on or next to an edge the bounding rectangle can reach off the
+// screen, and an axis grown on the first or last row or column is held at 0. The
+// capture is therefore clipped to the screen and put back where it was taken, and
+// an ellipse with a zero semi-axis is drawn as a line (one pixel when both are 0).
 #include "tools/ellipse_tool.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/cursor.h"
+#include "core/undo.h"
 
 namespace vellamor {
 
-// Not built yet: returns at once, leaving the picture and the editor state as they were.
-void EllipseTool(Editor& /*editor*/) {}
+namespace {
+
+struct LiveEllipse {
+  int rx = 1;
+  int ry = 1;
+  // Top-left corner of the background held in screenStore.
+  int storeX = 0;
+  int storeY = 0;
+};
+
+void CaptureBackground(Editor& editor, LiveEllipse& ellipse) {
+  EditorState& s = editor.state;
+  const int x1 = std::max(0, s.cursorX - ellipse.rx);
+  const int y1 = std::max(0, s.cursorY - ellipse.ry);
+  const int x2 = std::min(s.maxX, s.cursorX + ellipse.rx);
+  const int y2 = std::min(s.maxY, s.cursorY + ellipse.ry);
+  editor.gfx.Capture(x1, y1, x2, y2, s.screenStore);
+  ellipse.storeX = x1;
+  ellipse.storeY = y1;
+}
+
+void RestoreBackground(Editor& editor, const LiveEllipse& ellipse) {
+  editor.gfx.Put(ellipse.storeX, ellipse.storeY, editor.state.screenStore, PutAction::kReplace);
+}
+
+void DrawEllipse(Editor& editor, const LiveEllipse& ellipse) {
+  const EditorState& s = editor.state;
+  if (ellipse.rx == 0) {
+    // No horizontal extent: the aspect ry / rx has no value, the outline is a vertical line.
+    editor.gfx.Line(s.cursorX, s.cursorY - ellipse.ry, s.cursorX, s.cursorY + ellipse.ry,
+                    s.drawColour);
+    return;
+  }
+  // The radius is the longer semi-axis; the aspect ry / rx gives the other one.
+  const float aspect = static_cast<float>(ellipse.ry) / static_cast<float>(ellipse.rx);
+  const int radius = ellipse.rx < ellipse.ry ? ellipse.ry : ellipse.rx;
+  editor.gfx.Ellipse(s.cursorX, s.cursorY, radius, aspect, s.drawColour);
+}
+
+enum class Axis { kGrowX, kShrinkX, kGrowY, kShrinkY };
+
+// Growing keeps the bounding rectangle on the screen; shrinking keeps the axis at 1 or more.
+void ChangeAxis(const EditorState& s, LiveEllipse& ellipse, Axis change, int step) {
+  switch (change) {
+    case Axis::kGrowX:
+      ellipse.rx += step;
+      if (s.cursorX + ellipse.rx > s.maxX) ellipse.rx = s.maxX - s.cursorX;
+      if (s.cursorX - ellipse.rx < 0) ellipse.rx = s.cursorX;
+      break;
+    case Axis::kShrinkX:
+      ellipse.rx = std::max(1, ellipse.rx - step);
+      break;
+    case Axis::kGrowY:
+      ellipse.ry += step;
+      if (s.cursorY + ellipse.ry > s.maxY) ellipse.ry = s.maxY - s.cursorY;
+      if (s.cursorY - ellipse.ry < 0) ellipse.ry = s.cursorY;
+      break;
+    case Axis::kShrinkY:
+      ellipse.ry = std::max(1, ellipse.ry - step);
+      break;
+  }
+}
+
+void Redraw(Editor& editor, LiveEllipse& ellipse, Axis change, int step) {
+  RestoreBackground(editor, ellipse);
+  ChangeAxis(editor.state, ellipse, change, step);
+  CaptureBackground(editor, ellipse);
+  DrawEllipse(editor, ellipse);
+}
+
+std::string Extended(int code) {
+  return std::string(1, '\0') + static_cast<char>(code);
+}
+
+}  // namespace
+
+void EllipseTool(Editor& editor) {
+  int axisStep = editor.state.stepSize;
+  LiveEllipse ellipse;
+  ToggleCursor(editor);
+  // The snapshot leaves undoReady alone: "U" restores it only if an earlier command armed it.
+  TakeSnapshot(editor);
+  CaptureBackground(editor, ellipse);
+
+  const std::string up = Extended(72);
+  const std::string down = Extended(80);
+  const std::string left = Extended(75);
+  const std::string right = Extended(77);
+  for (;;) {
+    const std::string key = editor.con.PollKey();
+    if (key == right) {
+      Redraw(editor, ellipse, Axis::kGrowX, axisStep);
+    } else if (key == left) {
+      Redraw(editor, ellipse, Axis::kShrinkX, axisStep);
+    } else if (key == down) {
+      Redraw(editor, ellipse, Axis::kGrowY, axisStep);
+    } else if (key == up) {
+      Redraw(editor, ellipse, Axis::kShrinkY, axisStep);
+    } else if (key == "+" || key == "=") {
+      ChangeStepWithTone(editor, axisStep, StepChange::kLarger);
+    } else if (key == "-" || key == "_") {
+      ChangeStepWithTone(editor, axisStep, StepChange::kSmaller);
+    } else if (key == "\r") {
+      break;
+    } else if (key == "\x1b") {
+      RestoreBackground(editor, ellipse);
+      break;
+    }
+  }
+  ToggleCursor(editor);
+}
 
 }  // namespace vellamor

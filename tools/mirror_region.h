@@ -5,6 +5,15 @@
 
 namespace vellamor {
 
+enum class MirrorSide { kAbove, kBelow, kLeft, kRight };
+
+// "M": selects a region, waits for an arrow key (Esc leaves) and mirrors the region
+// beside the side the arrow points to.
 void MirrorRegion(Editor& editor);
+
+// Draws the mirror image of (x1, y1)-(x2, y2) directly beside the given side, its
+// first row or column next to the region. Mirrored pixels that fall off the screen
+// are not drawn; the region itself is unchanged.
+void MirrorArea(Editor& editor, int x1, int y1, int x2, int y2, MirrorSide side);
 
 }  // namespace vellamor

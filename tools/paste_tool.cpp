@@ -1,8 +1,80 @@
+// The paste tool. The clipboard image follows the arrow keys as an XOR preview with
+// its top-left corner at the cursor; because two XOR puts at one place cancel, the
+// preview is removed by putting it again. Enter keeps the XOR combination, Shift+Enter
+// stamps the image over it, Esc removes it.
 #include "tools/paste_tool.h"
 
-namespace vellamor {
+#include <algorithm>
+#include <string>
 
-// Not built yet: returns at once, leaving the picture and the editor state as they were.
-void PasteTool(Editor& /*editor*/) {}
+#include "core/cursor.h"
+
+namespace vellamor {
+namespace {
+
+// Holds the image's top-left corner where the whole image stays on the screen. An
+// image as wide (or high) as the screen can sit only at 0.
+void KeepImageOnScreen(EditorState& s) {
+  s.cursorX = std::clamp(s.cursorX, 0, std::max(0, s.maxX - s.clipWidth + 1));
+  s.cursorY = std::clamp(s.cursorY, 0, std::max(0, s.maxY - s.clipHeight + 1));
+}
+
+void PutPreview(Editor& editor) {
+  editor.gfx.Put(editor.state.cursorX, editor.state.cursorY, editor.state.clipImage,
+                 PutAction::kXor);
+}
+
+void MovePreview(Editor& editor, Direction direction) {
+  EditorState& s = editor.state;
+  PutPreview(editor);
+  StepPoint(s, direction, s.stepSize, s.cursorX, s.cursorY);
+  KeepImageOnScreen(s);
+  PutPreview(editor);
+}
+
+std::string Extended(char code) {
+  return std::string(1, '\0') + code;
+}
+
+}  // namespace
+
+void PasteTool(Editor& editor) {
+  EditorState& s = editor.state;
+  ToggleCursor(editor);
+  KeepImageOnScreen(s);
+  PutPreview(editor);
+
+  static const std::string kUp = Extended('H');
+  static const std::string kDown = Extended('P');
+  static const std::string kLeft = Extended('K');
+  static const std::string kRight = Extended('M');
+  for (;;) {
+    const std::string key = editor.con.PollKey();
+    if (key.empty()) continue;
+    if (key == kUp) {
+      MovePreview(editor, Direction::kUp);
+    } else if (key == kDown) {
+      MovePreview(editor, Direction::kDown);
+    } else if (key == kLeft) {
+      MovePreview(editor, Direction::kLeft);
+    } else if (key == kRight) {
+      MovePreview(editor, Direction::kRight);
+    } else if (key == "+" || key == "=") {
+      ChangeStepWithTone(editor, s.stepSize, StepChange::kLarger);
+    } else if (key == "-" || key == "_") {
+      ChangeStepWithTone(editor, s.stepSize, StepChange::kSmaller);
+    } else if (key == "\r") {
+      if (editor.con.ShiftHeld()) {
+        editor.gfx.Put(s.cursorX, s.cursorY, s.clipImage, PutAction::kReplace);
+      }
+      ToggleCursor(editor);
+      return;
+    } else if (key == "\x1b") {
+      ToggleCursor(editor);
+      PutPreview(editor);
+      return;
+    }
+  }
+}
 
 }  // namespace vellamor

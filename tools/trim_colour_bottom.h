@@ -5,6 +5,14 @@
 
 namespace vellamor {
 
+// F6: selects a region and shortens every vertical run of drawColour in it by its
+// lowest pixel.
 void TrimColourBottom(Editor& editor);
+
+// Rows top to bottom: each pixel of the colour in (x1, y1)-(x2, y2) takes the colour
+// of the pixel below it as it is at that moment, so only the lowest pixel of a run
+// changes. The row below the region is read, never written; a run standing on the
+// last screen row has nothing below it and keeps its colour.
+void TrimColourInArea(Editor& editor, int x1, int y1, int x2, int y2, int colour);
 
 }  // namespace vellamor

@@ -1,0 +1,45 @@
+// AdjustRegionIntensity over the whole 320 x 200 x 256 screen.
+#include <benchmark/benchmark.h>
+
+#include "core/startup.h"
+#include "palette/colour_tables.h"
+#include "platform/headless_backend.h"
+#include "region/region_intensity.h"
+
+namespace vellamor {
+namespace {
+
+void BM_WholeScreenIntensity(benchmark::State& bench) {
+  HeadlessBackend backend({});
+  AdapterState adapter;
+  GraphicsServices gfx(adapter);
+  ConsoleServices con(gfx, backend, ConsoleConfig{".", VELLAMOR_STAGED_DATA});
+  EditorState state;
+  Editor editor{state, gfx, con};
+  SetUpMode(editor, ModeTable()[5]);
+  // 128 colours on the picture, leaving 128 entries free for the shifted ones.
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) gfx.SetPixel(x, y, (x * 7 + y * 13) & 127);
+  }
+  for (int c = 0; c < 256; ++c) {
+    state.rgbValues[static_cast<std::size_t>(c)] = {static_cast<std::int16_t>(c & 63),
+                                                    static_cast<std::int16_t>(c >> 2 & 63), 0};
+  }
+  ApplyPalette(editor);
+  BlockImage picture(static_cast<std::size_t>(state.imageCells) + 1);
+  gfx.Capture(0, 0, 319, 199, picture);
+  const auto rgbValues = state.rgbValues;
+  for (auto _ : bench) {
+    AdjustRegionIntensity(editor, 2, 0, 0, 319, 199);
+    benchmark::DoNotOptimize(adapter.pixels.data());
+    bench.PauseTiming();
+    gfx.Put(0, 0, picture, PutAction::kReplace);
+    state.rgbValues = rgbValues;
+    ApplyPalette(editor);
+    bench.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WholeScreenIntensity)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vellamor
