@@ -1,8 +1,62 @@
+// The rotation does not compute turned positions itself: it encodes the region as
+// runs of the drawing language and lets the language's turn angle turn every run
+// and every move as it draws them from the region's centre. Turned rows may leave
+// single pixels between them unpainted; those keep the colour 0 of the erase.
 #include "region/rotate_region.h"
 
-namespace vellamor {
+#include <array>
+#include <string>
 
-// Not built yet: returns at once, leaving the picture and the editor state as they were.
-void RotateRegion(Editor& /*editor*/) {}
+#include "platform/numeric_text.h"
+#include "region/rotation_text.h"
+#include "region/select_region.h"
+
+namespace vellamor {
+namespace {
+
+constexpr int kPromptStripBottom = 16;
+
+bool OverflowsInteger(std::string_view answer) {
+  const int rounded = RoundHalfEven(LeadingNumber(answer));
+  return rounded < -32768 || rounded > 32767;
+}
+
+// The "Angle:" prompt on the top strip of the picture, which is put back afterwards.
+int PromptAngle(Editor& editor) {
+  EditorState& s = editor.state;
+  editor.gfx.Capture(0, 0, s.maxX, kPromptStripBottom, s.screenStore);
+  editor.con.Locate(1, 1);
+  const std::string answer = editor.con.PromptLine("Angle:");
+  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+  // The answer is converted with the strip back in place. A number too large for an
+  // integer raises overflow, and the error handler then puts screenStore back over a
+  // cleared screen: it must hold the whole picture, not only the strip.
+  if (OverflowsInteger(answer)) editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
+  return LeadingInteger(answer);
+}
+
+}  // namespace
+
+int TurnAngleInRange(int angle) {
+  if (angle >= -360 && angle <= 360) return angle;
+  return angle % 360;  // the remainder keeps the sign: the same direction
+}
+
+void RotateArea(Editor& editor, int x1, int y1, int x2, int y2) {
+  const std::string runs = EncodeRegionRuns(editor.gfx, x1, y1, x2, y2);
+  const int angle = TurnAngleInRange(PromptAngle(editor));
+  editor.gfx.Line(x1, y1, x2, y2, 0, LineKind::kFilledBox);
+  // Setting the centre pixel puts the pen there; a half-pixel centre rounds to even.
+  editor.gfx.SetPixel((x1 + x2) / 2.0, (y1 + y2) / 2.0, 0);
+  const std::array<DrawVariable, 1> variables = {DrawVariable{kAngleVariable, angle}};
+  editor.gfx.Draw(std::string(kTurnPrefix) + runs, variables);
+}
+
+void RotateRegion(Editor& editor) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0, shiftHeld = 0, cancelled = 0;
+  SelectRegion(editor, x1, y1, x2, y2, shiftHeld, cancelled);
+  if (cancelled != 0) return;
+  RotateArea(editor, x1, y1, x2, y2);
+}
 
 }  // namespace vellamor

@@ -116,15 +116,28 @@ TEST(ModeOnlyKeys, F4AndF5OutsideMode13DoNothing) {
   }
 }
 
-TEST(KeyTable, UnbuiltToolsLeaveThePictureAndTheInvariants) {
-  RunResult before = RunKeys("4D");
-  RunResult after = RunKeys("4D{F1}{F2}FGPCZMRTSW{F3}{F6}{Esc}{F10}");
-  EXPECT_EQ(after.adapter.pixels, before.adapter.pixels);
-  EXPECT_EQ(after.state.cursorX, 320);
-  EXPECT_EQ(after.state.cursorY, 100);
-  EXPECT_EQ(after.state.stepSize, 10);
-  EXPECT_EQ(after.state.drawColour, 15);  // F2 picked the dot's colour under the cursor
+class ToolsLeftAtOnce : public ::testing::TestWithParam<const char*> {};
+
+// Every tool and region command that is left with Esc as soon as it starts returns to
+// the main loop with the picture, the cursor and the step size as they were.
+TEST_P(ToolsLeftAtOnce, LeaveThePictureAndTheInvariants) {
+  for (const char* digit : {"1", "4", "5", "6"}) {
+    const std::string setUp = std::string(digit) + "D{Left}D{Up}";
+    RunResult before = RunKeys(setUp);
+    RunResult after = RunKeys(setUp + GetParam());
+    EXPECT_EQ(after.adapter.pixels, before.adapter.pixels) << digit << " " << GetParam();
+    EXPECT_EQ(after.state.cursorX, before.state.cursorX) << digit << " " << GetParam();
+    EXPECT_EQ(after.state.cursorY, before.state.cursorY) << digit << " " << GetParam();
+    EXPECT_EQ(after.state.stepSize, 10) << digit << " " << GetParam();
+    EXPECT_EQ(after.state.drawColour, before.state.drawColour) << digit << " " << GetParam();
+    EXPECT_EQ(after.adapter.mode, before.adapter.mode) << digit << " " << GetParam();
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ToolsLeftAtOnce,
+                         ::testing::Values("{F1}{Esc}", "G{Esc}", "C{Esc}", "Z{Esc}", "M{Esc}",
+                                           "R{Esc}", "T{Esc}", "S{Esc}", "{F3}{Esc}",
+                                           "{F6}{Esc}", "{Esc}{Esc}", "P", "{F10}x"));
 
 TEST(KeyTable, PickColourReadsUnderTheHiddenCursor) {
   // On black, with the cursor shown on top, F2 must read 0, not the cursor's 15.
