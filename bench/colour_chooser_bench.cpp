@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/startup.h"
 #include "platform/backend.h"
+#include "tests/runner/editor_on_backend.h"
 #include "tools/colour_chooser.h"
 
 namespace vellamor {
@@ -24,12 +24,11 @@ class EscapeBackend : public Backend {
 
 void BM_OpenAndCloseColourChooser(benchmark::State& bench) {
   EscapeBackend backend;
-  AdapterState adapter;
-  GraphicsServices gfx(adapter);
-  ConsoleServices con(gfx, backend, ConsoleConfig{".", VELLAMOR_STAGED_DATA});
-  EditorState state;
-  Editor editor{state, gfx, con};
-  SetUpMode(editor, ModeTable()[static_cast<std::size_t>(bench.range(0) - 1)]);
+  EditorOnBackend machine(backend, static_cast<int>(bench.range(0)));
+  AdapterState& adapter = machine.adapter;
+  GraphicsServices& gfx = machine.gfx;
+  EditorState& state = machine.state;
+  Editor& editor = machine.editor;
   for (int y = 0; y <= state.maxY; ++y) {
     for (int x = 0; x <= state.maxX; ++x) {
       gfx.SetPixel(x, y, (x * 7 + y * 13) % (state.maxColour + 1));

@@ -1,21 +1,20 @@
 // CountColours plus RemapPicture over the 320 x 200 x 256 screen.
 #include <benchmark/benchmark.h>
 
-#include "core/startup.h"
 #include "palette/colour_tables.h"
 #include "platform/headless_backend.h"
+#include "tests/runner/editor_on_backend.h"
 
 namespace vellamor {
 namespace {
 
 void BM_CountColoursAndRemap(benchmark::State& bench) {
   HeadlessBackend backend({});
-  AdapterState adapter;
-  GraphicsServices gfx(adapter);
-  ConsoleServices con(gfx, backend, ConsoleConfig{".", VELLAMOR_STAGED_DATA});
-  EditorState state;
-  Editor editor{state, gfx, con};
-  SetUpMode(editor, ModeTable()[5]);
+  EditorOnBackend machine(backend, 6);
+  AdapterState& adapter = machine.adapter;
+  GraphicsServices& gfx = machine.gfx;
+  EditorState& state = machine.state;
+  Editor& editor = machine.editor;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) gfx.SetPixel(x, y, (x * 7 + y * 13) & 255);
   }

@@ -2,8 +2,8 @@
 // as after a fill, in the mode with the smallest and the one with the largest cells.
 #include <benchmark/benchmark.h>
 
-#include "core/startup.h"
 #include "platform/headless_backend.h"
+#include "tests/runner/editor_on_backend.h"
 #include "tools/magnifier_view.h"
 
 namespace vellamor {
@@ -11,12 +11,11 @@ namespace {
 
 void BM_MagnifierFullRedraw(benchmark::State& bench) {
   HeadlessBackend backend({});
-  AdapterState adapter;
-  GraphicsServices gfx(adapter);
-  ConsoleServices con(gfx, backend, ConsoleConfig{".", VELLAMOR_STAGED_DATA});
-  EditorState state;
-  Editor editor{state, gfx, con};
-  SetUpMode(editor, ModeTable()[static_cast<std::size_t>(bench.range(0) - 1)]);
+  EditorOnBackend machine(backend, static_cast<int>(bench.range(0)));
+  AdapterState& adapter = machine.adapter;
+  GraphicsServices& gfx = machine.gfx;
+  EditorState& state = machine.state;
+  Editor& editor = machine.editor;
   for (int y = 0; y < 50; ++y) {
     for (int x = 0; x < 50; ++x) gfx.SetPixel(x, y, (x * 7 + y * 13) % (state.maxColour + 1));
   }

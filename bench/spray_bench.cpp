@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/drawing_commands.h"
-#include "core/startup.h"
 #include "platform/headless_backend.h"
+#include "tests/runner/editor_on_backend.h"
 
 namespace vellamor {
 namespace {
@@ -19,12 +19,9 @@ void BM_SprayWholeScreen(benchmark::State& bench) {
   script.reserve(selection.size() * kSprays);
   for (int i = 0; i < kSprays; ++i) script += selection;
   HeadlessBackend backend(ParseKeyScript(script));
-  AdapterState adapter;
-  GraphicsServices gfx(adapter);
-  ConsoleServices con(gfx, backend, ConsoleConfig{".", VELLAMOR_STAGED_DATA});
-  EditorState state;
-  Editor editor{state, gfx, con};
-  SetUpMode(editor, ModeTable()[2]);
+  EditorOnBackend machine(backend, 3);
+  AdapterState& adapter = machine.adapter;
+  Editor& editor = machine.editor;
   for (auto _ : bench) {
     if (backend.KeysLeft() == 0) {
       bench.SkipWithError("key script used up");

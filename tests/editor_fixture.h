@@ -14,6 +14,7 @@
 #include "core/editor_state.h"
 #include "core/startup.h"
 #include "platform/headless_backend.h"
+#include "tests/runner/editor_on_backend.h"
 #include "tests/runner/runner.h"
 
 namespace vellamor::support {
@@ -52,27 +53,22 @@ inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// The scripted backend, made before the editor that uses it.
+struct ScriptedBackend {
+  explicit ScriptedBackend(const std::string& keys) : backend(ParseKeyScript(keys)) {}
+  HeadlessBackend backend;
+};
+
 // A whole editor on the headless backend, set up for a ModeTable row (digit 1..6)
 // without going through the mode menu. Keys for the waits and polls of what a test
 // runs come from the script.
-class EditorMachine {
+class EditorMachine : public ScriptedBackend, public EditorOnBackend {
  public:
   explicit EditorMachine(int digit, const std::string& keys = "",
                          std::filesystem::path workingDirectory = ".",
                          std::filesystem::path dataDirectory = VELLAMOR_STAGED_DATA)
-      : backend(ParseKeyScript(keys)),
-        gfx(adapter),
-        con(gfx, backend, ConsoleConfig{std::move(workingDirectory), std::move(dataDirectory)}),
-        editor{state, gfx, con} {
-    SetUpMode(editor, ModeTable()[static_cast<std::size_t>(digit - 1)]);
-  }
-
-  HeadlessBackend backend;
-  AdapterState adapter;
-  GraphicsServices gfx;
-  ConsoleServices con;
-  EditorState state;
-  Editor editor;
+      : ScriptedBackend(keys),
+        EditorOnBackend(backend, digit, std::move(workingDirectory), std::move(dataDirectory)) {}
 };
 
 // The text grid's row (1..25) as a string, trailing blanks and NULs removed.
