@@ -9,6 +9,7 @@
 #include "platform/block_image.h"
 #include "platform/errors.h"
 #include "platform/graphics_services.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -32,15 +33,6 @@ class GfxBlockScreen {
   AdapterState adapter;
   GraphicsServices gfx;
 };
-
-int ErrorOf(auto&& action) {
-  try {
-    action();
-  } catch (const BasicError& error) {
-    return error.code;
-  }
-  return 0;
-}
 
 int Word(const BlockImage& image, std::size_t at) {
   return static_cast<std::int16_t>(image.bytes[at] | (image.bytes[at + 1] << 8));

@@ -18,6 +18,7 @@
 
 #include "platform/console_services.h"
 #include "platform/errors.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -33,16 +34,6 @@ class QuietBackend : public Backend {
   void Tone(double, double) override {}
   void Bell() override {}
 };
-
-template <typename Action>
-int ErrorOf(Action&& action) {
-  try {
-    action();
-  } catch (const BasicError& error) {
-    return error.code;
-  }
-  return 0;
-}
 
 Bytes ToBytes(std::string_view text) {
   return Bytes(text.begin(), text.end());

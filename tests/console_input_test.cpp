@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "platform/headless_backend.h"
 #include "tests/editor_fixture.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -28,15 +29,6 @@ struct Machine {
   GraphicsServices gfx;
   ConsoleServices con;
 };
-
-int ErrorOf(const auto& action) {
-  try {
-    action();
-  } catch (const BasicError& e) {
-    return e.code;
-  }
-  return 0;
-}
 
 TEST(ConsoleKeys, PollAndWaitReturnTheKeyStrings) {
   Machine m(0, "a{Up}{Enter}");

@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/headless_backend.h"
 #include "tests/editor_fixture.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -56,15 +57,6 @@ std::string CellMismatch(const AdapterState& adapter, int row, int column, std::
     }
   }
   return "";
-}
-
-int ErrorOf(const auto& action) {
-  try {
-    action();
-  } catch (const BasicError& e) {
-    return e.code;
-  }
-  return 0;
 }
 
 TEST(ConsoleText, PrintWritesCharacterAndAttributeBytesInTextMode) {

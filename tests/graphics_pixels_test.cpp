@@ -15,18 +15,10 @@
 #include "platform/errors.h"
 #include "platform/graphics_services.h"
 #include "platform/palette_tables.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
-
-int ErrorOf(auto&& action) {
-  try {
-    action();
-  } catch (const BasicError& error) {
-    return error.code;
-  }
-  return 0;
-}
 
 class GfxScreen {
  public:

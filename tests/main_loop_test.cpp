@@ -136,8 +136,8 @@ TEST_P(ToolsLeftAtOnce, LeaveThePictureAndTheInvariants) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, ToolsLeftAtOnce,
                          ::testing::Values("{F1}{Esc}", "G{Esc}", "C{Esc}", "Z{Esc}", "M{Esc}",
-                                           "R{Esc}", "T{Esc}", "S{Esc}", "{F3}{Esc}",
-                                           "{F6}{Esc}", "{Esc}{Esc}", "P", "{F10}x"));
+                                           "R{Esc}", "T{Esc}", "S{Esc}", "{F3}{Esc}", "{F6}{Esc}",
+                                           "{Esc}{Esc}", "P", "{F10}x"));
 
 TEST(KeyTable, PickColourReadsUnderTheHiddenCursor) {
   // On black, with the cursor shown on top, F2 must read 0, not the cursor's 15.
