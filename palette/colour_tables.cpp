@@ -1,5 +1,7 @@
 #include "palette/colour_tables.h"
 
+#include "platform/errors.h"
+
 namespace vellamor {
 
 void ApplyPalette(Editor& editor) {
@@ -17,7 +19,13 @@ void ApplyPalette(Editor& editor) {
   }
   for (int i = 0; i <= s.maxColour; ++i) {
     std::int32_t value = s.paletteValues[static_cast<std::size_t>(i)];
-    if (value != 0) editor.gfx.SetPalette(i, value);
+    if (value == 0) continue;
+    try {
+      editor.gfx.SetPalette(i, value);
+    } catch (const BasicError&) {
+      // A value no colour of the adapter has (from a damaged file) keeps what the
+      // attribute shows; the picture and the other colours still come back.
+    }
   }
 }
 

@@ -20,7 +20,9 @@
 // Steps are scaled to trunc(S * n / 4) pixels per command, then turned with the
 // correction for the pixel aspect k = 3 W / 4 H that makes turned figures look the
 // same size on a 4:3 screen: dx' = cos dx + sin dy k, dy' = cos dy - sin dx / k,
-// each rounded, halves to even; quarter turns use exact integer arithmetic.
+// each rounded, halves to even. Quarter turns use exact integer arithmetic, dx'
+// truncated and dy' rounded, halves to even: both are symmetric, so a move and its
+// reverse cancel (the rows of a turned region stay aligned).
 // Absolute M is neither scaled nor turned. Lines include both ends, and the pen is
 // left at the end of every move.
 #include <climits>
@@ -60,9 +62,15 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-long long FloorDivide(long long numerator, long long divisor) {
+// numerator / divisor (divisor > 0) to the nearest integer, halves to the even one.
+long long RoundedDivide(long long numerator, long long divisor) {
   long long quotient = numerator / divisor;
-  if (numerator % divisor != 0 && numerator < 0) --quotient;
+  long long remainder = numerator % divisor;
+  if (remainder < 0) {
+    --quotient;
+    remainder += divisor;
+  }
+  if (2 * remainder > divisor || (2 * remainder == divisor && quotient % 2 != 0)) ++quotient;
   return quotient;
 }
 
@@ -255,7 +263,7 @@ class DrawInterpreter {
     switch (angle) {
       case 90:
         outX = 3 * w * dy / (4 * h);
-        outY = -FloorDivide(4 * h * dx, 3 * w);
+        outY = -RoundedDivide(4 * h * dx, 3 * w);
         return;
       case 180:
         outX = -dx;
@@ -263,7 +271,7 @@ class DrawInterpreter {
         return;
       case 270:
         outX = -(3 * w * dy / (4 * h));
-        outY = FloorDivide(4 * h * dx, 3 * w);
+        outY = RoundedDivide(4 * h * dx, 3 * w);
         return;
       default:
         break;

@@ -157,6 +157,11 @@ void ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes) {
   }
   fs::path folder = real.parent_path();
   if (folder.empty()) folder = ".";
+  // The rename would replace a read-only file whenever its folder may be written;
+  // a file the user may not write is refused as it would be written in place.
+  if (EntryExists(real) && ::access(real.c_str(), W_OK) != 0 && errno != ENOENT) {
+    throw BasicError(ErrorForErrno(errno));
+  }
 
   // A hidden name beside the target, short enough for any file system's name limit.
   const std::string base = real.filename().string().substr(0, 200);

@@ -68,9 +68,8 @@ void AdjustRegionIntensity(Editor& editor, int factor, int x1, int y1, int x2, i
   if (s.screenMode != 13 || x1 < 0 || y1 < 0 || x2 > s.maxX || y2 > s.maxY) {
     throw BasicError(error_code::kIllegalFunctionCall);
   }
-  // Beyond +-64 every shifted component lies outside 0..63 whatever it started at, so
-  // a larger factor acts exactly as 64 does; holding it there keeps the sums small.
-  factor = std::clamp(factor, -(kHighestComponent + 1), kHighestComponent + 1);
+  // The factor is used as given: a component plus a 16-bit factor fits an int, and a
+  // component outside 0..63 (from a damaged palette file) must shift by the full amount.
 
   for (int c = 0; c < kColours; ++c) {
     s.colourMap[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c);

@@ -14,24 +14,15 @@
 namespace vellamor {
 namespace {
 
-constexpr int kPromptStripBottom = 16;
-
-bool OverflowsInteger(std::string_view answer) {
-  const int rounded = RoundHalfEven(LeadingNumber(answer));
-  return rounded < -32768 || rounded > 32767;
-}
-
-// The "Angle:" prompt on the top strip of the picture, which is put back afterwards.
+// The "Angle:" prompt on the top strip of the picture. The whole screen is saved, not
+// only the strip: an answer long enough to wrap below the strip is removed as well, and
+// when the answer overflows an integer the error handler puts the whole picture back.
 int PromptAngle(Editor& editor) {
   EditorState& s = editor.state;
-  editor.gfx.Capture(0, 0, s.maxX, kPromptStripBottom, s.screenStore);
+  editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
   editor.con.Locate(1, 1);
   const std::string answer = editor.con.PromptLine("Angle:");
   editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
-  // The answer is converted with the strip back in place. A number too large for an
-  // integer raises overflow, and the error handler then puts screenStore back over a
-  // cleared screen: it must hold the whole picture, not only the strip.
-  if (OverflowsInteger(answer)) editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
   return LeadingInteger(answer);
 }
 

@@ -16,8 +16,6 @@
 namespace vellamor {
 namespace {
 
-constexpr int kPromptStripBottom = 32;
-
 // cells[i][j], the colour of pixel (x1 + i, y1 + j), for i in 0..w and j in 0..h.
 class CellTable {
  public:
@@ -72,7 +70,9 @@ void ScaleArea(Editor& editor, int x1, int y1, int x2, int y2) {
   }
   gfx.Line(x1, y1, x2, y2, 0, LineKind::kFilledBox);
 
-  gfx.Capture(0, 0, s.maxX, kPromptStripBottom, s.screenStore);
+  // The prompts stand on the top strip; the whole screen is saved so that answers long
+  // enough to wrap below it leave nothing behind.
+  gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
   editor.con.Locate(1, 1);
   const float fx = SingleFactor(editor.con.PromptReal("X Dialation Factor:"));
   const float fy = SingleFactor(editor.con.PromptReal("Y Dialation Factor:"));

@@ -36,6 +36,15 @@ TEST(ApplyPalette, OutsideMode13PassesOverZeroEntries) {
   EXPECT_EQ(m.adapter.paletteRegisters[6], 1u);
 }
 
+TEST(ApplyPalette, AValueTheAdapterRefusesKeepsTheAttributesColour) {
+  EditorMachine m(3);
+  m.state.paletteValues[2] = 99999;  // from a damaged palette file
+  m.state.paletteValues[4] = 12;
+  ApplyPalette(m.editor);
+  EXPECT_EQ(m.adapter.paletteRegisters[2], 2u);
+  EXPECT_EQ(m.adapter.paletteRegisters[4], 12u);
+}
+
 TEST(CountColours, CountsTheStoredPictureAndInvertsTheScreen) {
   EditorMachine m(6);
   EditorState& s = m.state;

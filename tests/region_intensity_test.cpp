@@ -186,6 +186,18 @@ TEST_F(RegionIntensity, FactorZeroKeepsTheLookButMayRenumber) {
   }
 }
 
+TEST_F(RegionIntensity, ComponentsOutOfRangeShiftByTheWholeFactor) {
+  // A damaged palette file can leave components above 63; a factor past -64 still
+  // subtracts in full, so (100, 100, 100) - 70 finds the exact (30, 30, 30).
+  SetRgb(1, {100, 100, 100});
+  SetRgb(77, {30, 30, 30});
+  Paint(10, 10, 19, 19, 1);
+  const auto before = m.adapter.pixels;
+  AdjustRegionIntensity(m.editor, -70, 10, 10, 19, 19);
+  ExpectPicture(before, 10, 10, 19, 19, [](int) { return 77; });
+  EXPECT_EQ(m.state.colourCounts[0], 0);
+}
+
 TEST_F(RegionIntensity, OnePixelRegion) {
   const auto before = m.adapter.pixels;
   AdjustRegionIntensity(m.editor, 4, 150, 100, 150, 100);

@@ -195,7 +195,9 @@ TEST(RotateArea, By180TurnsTheRectangleAboutItsCentre) {
 // A 7 x 5 rectangle of rows in colours 1..5 on a background of 9, centred on
 // (100, 100), in the 320 x 200 mode (pixel aspect 1.2). A quarter turn counter-clockwise
 // makes each row a column drawn upwards, the top row on the left: a run of 6 steps
-// becomes 5 pixels up (6 / 1.2), a row down becomes one column right.
+// becomes 5 pixels up (6 / 1.2), a row down becomes one column right. The move to the
+// upper-left corner, 3 steps left and 2 up, turns to 2 pixels left and 2 down (2.5
+// rounded to even), so the columns run from row 102 up to row 97.
 TEST(RotateArea, By90TurnsRowsIntoColumnsCounterClockwise) {
   EditorMachine m(kMode13, "90{Enter}");
   m.gfx.Line(0, 0, 319, 199, 9, LineKind::kFilledBox);
@@ -206,12 +208,66 @@ TEST(RotateArea, By90TurnsRowsIntoColumnsCounterClockwise) {
     for (int x = x1; x <= x2; ++x) SetPixelAt(want, m.adapter, x, y, 0);
   }
   for (int column = 0; column < 5; ++column) {
-    for (int y = 98; y <= 103; ++y) SetPixelAt(want, m.adapter, 98 + column, y, column + 1);
+    for (int y = 97; y <= 102; ++y) SetPixelAt(want, m.adapter, 98 + column, y, column + 1);
   }
   RotateArea(m.editor, x1, y1, x2, y2);
   EXPECT_EQ(FirstDifference(m.adapter, want), "");
   EXPECT_EQ(m.adapter.drawAngle, 90);  // stays in force for later drawing texts
 }
+
+struct QuarterTurnCase {
+  int digit;
+  int angle;
+};
+
+void PrintTo(const QuarterTurnCase& c, std::ostream* out) {
+  *out << "mode digit " << c.digit << " by " << c.angle;
+}
+
+class QuarterTurn : public ::testing::TestWithParam<QuarterTurnCase> {};
+
+// A filled 41 x 21 rectangle of colour 1: each row is one run of 40 steps, which the
+// pixel aspect makes a fractional number of pixels in every mode. Turned a quarter,
+// every row becomes a column of the same length starting on the same screen row: a
+// run and the closing move back along it must cancel, or the columns slide along
+// each other and the rectangle turns into a slanted band.
+TEST_P(QuarterTurn, KeepsTheTurnedRowsAligned) {
+  const QuarterTurnCase& c = GetParam();
+  EditorMachine m(c.digit, std::to_string(c.angle) + "{Enter}");
+  ToggleCursor(m.editor);  // in the 2-colour mode the cursor would show as colour 1
+  const int x1 = 100, y1 = 90, x2 = 140, y2 = 110;
+  m.gfx.Line(x1, y1, x2, y2, 1, LineKind::kFilledBox);
+  RotateArea(m.editor, x1, y1, x2, y2);
+
+  const int width = m.adapter.geometry.width;
+  int columns = 0;
+  int top = -1, bottom = -1;
+  for (int x = 0; x < width; ++x) {
+    int columnTop = -1, columnBottom = -1, painted = 0;
+    for (int y = 0; y < m.adapter.geometry.height; ++y) {
+      if (m.adapter.pixels[static_cast<std::size_t>(y) * width + x] != 1) continue;
+      if (columnTop < 0) columnTop = y;
+      columnBottom = y;
+      ++painted;
+    }
+    if (painted == 0) continue;
+    ++columns;
+    EXPECT_EQ(painted, columnBottom - columnTop + 1) << "gap in column " << x;
+    if (top < 0) {
+      top = columnTop;
+      bottom = columnBottom;
+    }
+    EXPECT_EQ(columnTop, top) << "column " << x;
+    EXPECT_EQ(columnBottom, bottom) << "column " << x;
+  }
+  EXPECT_EQ(columns, y2 - y1 + 1);  // one column for every row
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAspect, QuarterTurn,
+                         ::testing::Values(QuarterTurnCase{1, 90}, QuarterTurnCase{2, 90},
+                                           QuarterTurnCase{5, 90}, QuarterTurnCase{6, 90},
+                                           QuarterTurnCase{6, 270}, QuarterTurnCase{6, -90},
+                                           QuarterTurnCase{2, -270}, QuarterTurnCase{5, 270}));
 
 // Beside the column, every row continues in its own colour, which would draw the
 // column's rows ever further right if a run could leave the rectangle.
@@ -298,6 +354,15 @@ TEST(AngleOutOfRange, AnAnswerTooLargeForAnIntegerKeepsThePicture) {
   // The handler clears the screen and puts screenStore back: the whole picture returns.
   HandleError(m.editor, code);
   ToggleCursor(m.editor);
+  EXPECT_EQ(FirstDifference(m.adapter, before), "");
+}
+
+TEST(AnglePrompt, AnAnswerThatWrapsBelowTheStripLeavesNothingBehind) {
+  // 200 characters wrap over several 14-pixel rows of the 640 x 350 screen.
+  EditorMachine m(kMode9, std::string(200, '0') + "{Enter}");
+  FillRandom(m, 7);
+  const Picture before = m.adapter.pixels;
+  RotateArea(m.editor, 300, 200, 300, 200);  // one pixel, angle 0: redrawn in place
   EXPECT_EQ(FirstDifference(m.adapter, before), "");
 }
 

@@ -548,5 +548,18 @@ TEST_F(ScreenFileFailedSave, AWriteProtectedFolderLeavesThePreviousFile) {
   EXPECT_EQ(ReadBytes(dir / "PIC.scn"), previous_);
 }
 
+// The folder may be written, so only the file's own permission stops the rename.
+TEST_F(ScreenFileFailedSave, AReadOnlyFileInAWritableFolderIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
+  TempFolder dir;
+  WriteBytes(dir / "PIC.scn", previous_);
+  fs::permissions(dir / "PIC.scn", fs::perms::owner_read);
+  RunResult r = SaveOver(dir.Path());
+  fs::permissions(dir / "PIC.scn", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(TextRow(r.adapter, 21), "Disk write protected.");
+  EXPECT_EQ(ReadBytes(dir / "PIC.scn"), previous_);
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"PIC.scn"});
+}
+
 }  // namespace
 }  // namespace vellamor
