@@ -17,18 +17,7 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
-# shellcheck disable=SC2317  # stop and cleanup run from the EXIT trap
-stop() {
-  local pid=$1
-  [[ -n $pid ]] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
+source "$here/scripts/stop_process.sh"
 # shellcheck disable=SC2317
 cleanup() {
   stop "$app_pid"

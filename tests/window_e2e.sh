@@ -6,6 +6,7 @@
 # Usage: window_e2e.sh <path-to-vellamor> <work-folder>
 # Screenshots and logs stay in the work folder for a look after a failure.
 set -euo pipefail
+script_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 if [[ $# -ne 2 ]]; then
   echo "usage: $0 <path-to-vellamor> <work-folder>" >&2
@@ -28,18 +29,7 @@ timeout_s=20
 xvfb_pid=""
 app_pid=""
 
-# shellcheck disable=SC2317  # stop and cleanup run from the EXIT trap
-stop() {
-  local pid=$1
-  [[ -n $pid ]] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
+source "$script_dir/../scripts/stop_process.sh"
 # shellcheck disable=SC2317
 cleanup() {
   stop "$app_pid"
