@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "core/picture_prompt.h"
 #include "core/undo.h"
 #include "platform/numeric_text.h"
 #include "region/region_intensity.h"
@@ -74,15 +75,7 @@ void SprayCommand(Editor& editor) {
 }
 
 int PromptIntensityFactor(Editor& editor) {
-  EditorState& s = editor.state;
-  // The prompt goes on the top strip, but the whole picture is kept: a long answer
-  // wraps onto the rows below, and the error handler (an answer too large for an
-  // integer) restores the screen from screenStore.
-  editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
-  editor.con.Locate(1, 1);
-  const std::string text = editor.con.PromptLine("Enter Intensity Factor:");
-  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
-  return LeadingInteger(text);
+  return LeadingInteger(PromptOverPicture(editor, "Enter Intensity Factor:"));
 }
 
 void IntensityCommand(Editor& editor) {

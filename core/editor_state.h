@@ -78,8 +78,6 @@ struct EditorState {
   std::vector<std::uint8_t> dacBlock;    // 256-colour mode only: 771 bytes
 
   ProgressCounters screenFileProgress;  // only SaveScreenFile and LoadScreenFile use it
-
-  bool setUpComplete = false;  // start-up has created every buffer and shown the cursor
 };
 
 // What every editor procedure works on: the state record and the two services.

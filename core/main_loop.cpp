@@ -12,6 +12,7 @@
 #include "core/undo.h"
 #include "files/main_menu.h"
 #include "palette/palette_tools.h"
+#include "platform/key_strings.h"
 #include "region/rotate_region.h"
 #include "region/scale_region.h"
 #include "text/text_tool.h"
@@ -35,10 +36,6 @@ std::string UpperCaseKey(const std::string& key) {
 
 namespace {
 
-std::string Extended(int code) {
-  return std::string(1, '\0') + static_cast<char>(code);
-}
-
 // What the loop does around a command.
 enum class Wrap {
   kNone,              // the command looks after the cursor itself
@@ -60,10 +57,10 @@ void Move(Editor& editor, Direction direction) {
 
 const std::vector<KeyEntry>& KeyTable() {
   static const std::vector<KeyEntry> kTable = {
-      {Extended(72), Wrap::kHide, [](Editor& e) { Move(e, Direction::kUp); }},
-      {Extended(80), Wrap::kHide, [](Editor& e) { Move(e, Direction::kDown); }},
-      {Extended(75), Wrap::kHide, [](Editor& e) { Move(e, Direction::kLeft); }},
-      {Extended(77), Wrap::kHide, [](Editor& e) { Move(e, Direction::kRight); }},
+      {ExtendedKey(key_code::kUp), Wrap::kHide, [](Editor& e) { Move(e, Direction::kUp); }},
+      {ExtendedKey(key_code::kDown), Wrap::kHide, [](Editor& e) { Move(e, Direction::kDown); }},
+      {ExtendedKey(key_code::kLeft), Wrap::kHide, [](Editor& e) { Move(e, Direction::kLeft); }},
+      {ExtendedKey(key_code::kRight), Wrap::kHide, [](Editor& e) { Move(e, Direction::kRight); }},
       {"=", Wrap::kNone,
        [](Editor& e) { ChangeStepWithTone(e, e.state.stepSize, StepChange::kLarger); }},
       {"+", Wrap::kNone,
@@ -89,8 +86,8 @@ const std::vector<KeyEntry>& KeyTable() {
          StartChain(e, 2);
        }},
       {"U", Wrap::kNone, Undo},
-      {Extended(59), Wrap::kNone, ColourChooser},
-      {Extended(60), Wrap::kHide, PickColour},
+      {ExtendedKey(key_code::kF1), Wrap::kNone, ColourChooser},
+      {ExtendedKey(key_code::kF2), Wrap::kHide, PickColour},
       {"F", Wrap::kHideSnapshotUndo, FillCommand},
       {"G", Wrap::kHideSnapshotUndo, CopyRegionCommand},
       {"P", Wrap::kNone,
@@ -107,8 +104,8 @@ const std::vector<KeyEntry>& KeyTable() {
       {"T", Wrap::kHideSnapshot, ReplaceColour},
       {"S", Wrap::kHideSnapshot, ScaleRegion},
       {"W", Wrap::kHideSnapshot, TextTool},
-      {Extended(61), Wrap::kHideSnapshot, SprayCommand},
-      {Extended(62), Wrap::kNone,
+      {ExtendedKey(key_code::kF3), Wrap::kHideSnapshot, SprayCommand},
+      {ExtendedKey(key_code::kF4), Wrap::kNone,
        [](Editor& e) {
          if (e.state.screenMode != 13) return;
          ToggleCursor(e);
@@ -116,14 +113,14 @@ const std::vector<KeyEntry>& KeyTable() {
          ToggleCursor(e);
          e.state.undoReady = 0;
        }},
-      {Extended(63), Wrap::kNone,
+      {ExtendedKey(key_code::kF5), Wrap::kNone,
        [](Editor& e) {
          if (e.state.screenMode != 13) return;
          ToggleCursor(e);
          IntensityCommand(e);
          ToggleCursor(e);
        }},
-      {Extended(64), Wrap::kHide, TrimColourBottom},
+      {ExtendedKey(key_code::kF6), Wrap::kHide, TrimColourBottom},
   };
   return kTable;
 }

@@ -123,7 +123,6 @@ void SetUpMode(Editor& editor, const ModeTableRow& row) {
   s.cursorY = RoundHalfEven(s.maxY / 2.0);
   ToggleCursor(editor);
   s.stepSize = 10;
-  s.setUpComplete = true;
 }
 
 void StartUp(Editor& editor) {

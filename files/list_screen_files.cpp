@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_strings.h"
+
 namespace vellamor {
 namespace {
 
@@ -32,8 +34,8 @@ constexpr std::size_t kWidestName = 80 - kNameColumn + 1;  // to the right edge
 // The list counts in the program's 16-bit numbers.
 constexpr std::size_t kMostNames = 32767;
 
-const std::string kUp = std::string(1, '\0') + 'H';
-const std::string kDown = std::string(1, '\0') + 'P';
+const std::string kUp = ExtendedKey(key_code::kUp);
+const std::string kDown = ExtendedKey(key_code::kDown);
 
 std::string UpperCase(std::string text) {
   for (char& c : text) {

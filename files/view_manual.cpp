@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_strings.h"
+
 namespace vellamor {
 namespace {
 
@@ -26,10 +28,10 @@ constexpr int kPageRows = kLastPageRow - kFirstPageRow + 1;  // 22
 constexpr int kPageStep = kPageRows - 1;                     // 21
 constexpr int kMostLines = 32767;
 
-const std::string kUp = std::string(1, '\0') + 'H';
-const std::string kDown = std::string(1, '\0') + 'P';
-const std::string kPageUp = std::string(1, '\0') + 'I';
-const std::string kPageDown = std::string(1, '\0') + 'Q';
+const std::string kUp = ExtendedKey(key_code::kUp);
+const std::string kDown = ExtendedKey(key_code::kDown);
+const std::string kPageUp = ExtendedKey(key_code::kPgUp);
+const std::string kPageDown = ExtendedKey(key_code::kPgDn);
 const std::string kEscape = "\x1b";
 
 // text from column start, blanks to 80 columns.

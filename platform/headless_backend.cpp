@@ -4,13 +4,10 @@
 #include <stdexcept>
 
 #include "platform/errors.h"
+#include "platform/key_strings.h"
 
 namespace vellamor {
 namespace {
-
-std::string Extended(int code) {
-  return std::string(1, '\0') + static_cast<char>(code);
-}
 
 int ParseNumber(std::string_view text, std::string_view whole) {
   int value = 0;
@@ -28,12 +25,24 @@ std::string NamedKey(std::string_view name) {
     std::string key;
   };
   static const Named kNames[] = {
-      {"Enter", "\r"},        {"Esc", "\x1b"},        {"Space", " "},
-      {"Tab", "\t"},          {"Bksp", "\b"},         {"Up", Extended(72)},
-      {"Down", Extended(80)}, {"Left", Extended(75)}, {"Right", Extended(77)},
-      {"PgUp", Extended(73)}, {"PgDn", Extended(81)}, {"Home", Extended(71)},
-      {"End", Extended(79)},  {"Ins", Extended(82)},  {"Del", Extended(83)},
-      {"F11", Extended(133)}, {"F12", Extended(134)}, {"LBrace", "{"},
+      {"Enter", "\r"},
+      {"Esc", "\x1b"},
+      {"Space", " "},
+      {"Tab", "\t"},
+      {"Bksp", "\b"},
+      {"Up", ExtendedKey(key_code::kUp)},
+      {"Down", ExtendedKey(key_code::kDown)},
+      {"Left", ExtendedKey(key_code::kLeft)},
+      {"Right", ExtendedKey(key_code::kRight)},
+      {"PgUp", ExtendedKey(key_code::kPgUp)},
+      {"PgDn", ExtendedKey(key_code::kPgDn)},
+      {"Home", ExtendedKey(key_code::kHome)},
+      {"End", ExtendedKey(key_code::kEnd)},
+      {"Ins", ExtendedKey(key_code::kIns)},
+      {"Del", ExtendedKey(key_code::kDel)},
+      {"F11", ExtendedKey(key_code::kF11)},
+      {"F12", ExtendedKey(key_code::kF12)},
+      {"LBrace", "{"},
       {"RBrace", "}"},
   };
   for (const Named& n : kNames) {
@@ -43,7 +52,7 @@ std::string NamedKey(std::string_view name) {
     int f = 0;
     auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), f);
     if (ec == std::errc() && end == name.data() + name.size() && f >= 1 && f <= 10) {
-      return Extended(58 + f);
+      return ExtendedKey(58 + f);
     }
   }
   return "";
@@ -88,7 +97,7 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       int code = ParseNumber(body.substr(4), whole);
       if (code < 0 || code > 255)
         throw std::invalid_argument("bad code in {" + std::string(whole) + "}");
-      key = Extended(code);
+      key = ExtendedKey(code);
     } else if (body.starts_with("Chr:")) {
       int code = ParseNumber(body.substr(4), whole);
       if (code < 0 || code > 255)

@@ -32,7 +32,7 @@ class HeadlessBackend : public Backend {
  public:
   explicit HeadlessBackend(std::vector<ScriptedKey> keys) : keys_(std::move(keys)) {}
 
-  void Present(const AdapterState&) override { ++presents_; }
+  void Present(const AdapterState&) override {}
   std::string PollKey() override { return NextKey(); }
   std::string WaitKey() override { return NextKey(); }
   bool ShiftHeld() override { return shift_; }
@@ -54,7 +54,6 @@ class HeadlessBackend : public Backend {
   bool shift_ = false;
   std::vector<RecordedTone> tones_;
   int bells_ = 0;
-  long presents_ = 0;
 };
 
 }  // namespace vellamor

@@ -31,6 +31,7 @@
 
 #include "platform/errors.h"
 #include "platform/fonts.h"
+#include "platform/key_strings.h"
 #include "platform/palette_tables.h"
 
 namespace vellamor {
@@ -52,10 +53,6 @@ constexpr int kSampleRate = 44100;
 constexpr int kAudioBufferSamples = 1024;
 constexpr std::int16_t kToneAmplitude = 3000;
 constexpr std::size_t kMaxQueuedTones = 4096;
-
-std::string ExtendedKey(int code) {
-  return std::string{'\0', static_cast<char>(code)};
-}
 
 // The key string of a key press, or "" for keys that arrive as text input (or
 // mean nothing to the program).
@@ -79,29 +76,29 @@ std::string KeyFromKeyDown(const SDL_Keysym& key) {
     case SDLK_TAB:
       return "\t";
     case SDLK_UP:
-      return ExtendedKey(72);
+      return ExtendedKey(key_code::kUp);
     case SDLK_DOWN:
-      return ExtendedKey(80);
+      return ExtendedKey(key_code::kDown);
     case SDLK_LEFT:
-      return ExtendedKey(75);
+      return ExtendedKey(key_code::kLeft);
     case SDLK_RIGHT:
-      return ExtendedKey(77);
+      return ExtendedKey(key_code::kRight);
     case SDLK_PAGEUP:
-      return ExtendedKey(73);
+      return ExtendedKey(key_code::kPgUp);
     case SDLK_PAGEDOWN:
-      return ExtendedKey(81);
+      return ExtendedKey(key_code::kPgDn);
     case SDLK_HOME:
-      return ExtendedKey(71);
+      return ExtendedKey(key_code::kHome);
     case SDLK_END:
-      return ExtendedKey(79);
+      return ExtendedKey(key_code::kEnd);
     case SDLK_INSERT:
-      return ExtendedKey(82);
+      return ExtendedKey(key_code::kIns);
     case SDLK_DELETE:
-      return ExtendedKey(83);
+      return ExtendedKey(key_code::kDel);
     case SDLK_F11:
-      return ExtendedKey(133);
+      return ExtendedKey(key_code::kF11);
     case SDLK_F12:
-      return ExtendedKey(134);
+      return ExtendedKey(key_code::kF12);
     default:
       break;
   }
@@ -110,25 +107,25 @@ std::string KeyFromKeyDown(const SDL_Keysym& key) {
   if (!numLock) {
     switch (sym) {
       case SDLK_KP_8:
-        return ExtendedKey(72);
+        return ExtendedKey(key_code::kUp);
       case SDLK_KP_2:
-        return ExtendedKey(80);
+        return ExtendedKey(key_code::kDown);
       case SDLK_KP_4:
-        return ExtendedKey(75);
+        return ExtendedKey(key_code::kLeft);
       case SDLK_KP_6:
-        return ExtendedKey(77);
+        return ExtendedKey(key_code::kRight);
       case SDLK_KP_9:
-        return ExtendedKey(73);
+        return ExtendedKey(key_code::kPgUp);
       case SDLK_KP_3:
-        return ExtendedKey(81);
+        return ExtendedKey(key_code::kPgDn);
       case SDLK_KP_7:
-        return ExtendedKey(71);
+        return ExtendedKey(key_code::kHome);
       case SDLK_KP_1:
-        return ExtendedKey(79);
+        return ExtendedKey(key_code::kEnd);
       case SDLK_KP_0:
-        return ExtendedKey(82);
+        return ExtendedKey(key_code::kIns);
       case SDLK_KP_PERIOD:
-        return ExtendedKey(83);
+        return ExtendedKey(key_code::kDel);
       default:
         break;
     }

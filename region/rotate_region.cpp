@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/picture_prompt.h"
 #include "platform/numeric_text.h"
 #include "region/rotation_text.h"
 #include "region/select_region.h"
@@ -14,16 +15,9 @@
 namespace vellamor {
 namespace {
 
-// The "Angle:" prompt on the top strip of the picture. The whole screen is saved, not
-// only the strip: an answer long enough to wrap below the strip is removed as well, and
-// when the answer overflows an integer the error handler puts the whole picture back.
+// The "Angle:" prompt on the top strip of the picture.
 int PromptAngle(Editor& editor) {
-  EditorState& s = editor.state;
-  editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
-  editor.con.Locate(1, 1);
-  const std::string answer = editor.con.PromptLine("Angle:");
-  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
-  return LeadingInteger(answer);
+  return LeadingInteger(PromptOverPicture(editor, "Angle:"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "platform/key_strings.h"
 #include "region/region_intensity.h"
 
 namespace vellamor {
@@ -28,10 +29,6 @@ struct Selection {
   int& y2;
   bool movingSecond = true;
 };
-
-std::string Extended(char code) {
-  return std::string(1, '\0') + code;
-}
 
 void RestorePicture(Editor& editor, const Selection& sel) {
   editor.gfx.Put(sel.x1, sel.y1, editor.state.screenStore, PutAction::kReplace);
@@ -101,10 +98,10 @@ void SelectRegion(Editor& editor, int& x1, int& y1, int& x2, int& y2, int& shift
   Selection sel{x1, y1, x2, y2};
   editor.gfx.Capture(x1, y1, x2, y2, s.screenStore);
 
-  static const std::string kDown = Extended('P');
-  static const std::string kRight = Extended('M');
-  static const std::string kUp = Extended('H');
-  static const std::string kLeft = Extended('K');
+  static const std::string kDown = ExtendedKey(key_code::kDown);
+  static const std::string kRight = ExtendedKey(key_code::kRight);
+  static const std::string kUp = ExtendedKey(key_code::kUp);
+  static const std::string kLeft = ExtendedKey(key_code::kLeft);
   for (;;) {
     const std::string key = editor.con.PollKey();
     if (key.empty()) continue;

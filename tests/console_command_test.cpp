@@ -14,21 +14,12 @@
 
 #include "platform/console_services.h"
 #include "platform/errors.h"
+#include "platform/headless_backend.h"
 
 namespace vellamor {
 namespace {
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
-
-class QuietBackend : public Backend {
- public:
-  void Present(const AdapterState&) override {}
-  std::string PollKey() override { return ""; }
-  std::string WaitKey() override { throw ProgramEnd{false}; }
-  bool ShiftHeld() override { return false; }
-  void Tone(double, double) override {}
-  void Bell() override {}
-};
 
 class ConsoleCommandTest : public ::testing::Test {
  protected:
@@ -98,7 +89,7 @@ class ConsoleCommandTest : public ::testing::Test {
 
   AdapterState adapter_;
   GraphicsServices graphics_{adapter_};
-  QuietBackend backend_;
+  HeadlessBackend backend_{{}};  // the file services take no keys
   fs::path work_;
   std::unique_ptr<ConsoleServices> console_;
 };

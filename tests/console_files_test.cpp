@@ -18,22 +18,13 @@
 
 #include "platform/console_services.h"
 #include "platform/errors.h"
+#include "platform/headless_backend.h"
 #include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-class QuietBackend : public Backend {
- public:
-  void Present(const AdapterState&) override {}
-  std::string PollKey() override { return ""; }
-  std::string WaitKey() override { throw ProgramEnd{false}; }
-  bool ShiftHeld() override { return false; }
-  void Tone(double, double) override {}
-  void Bell() override {}
-};
 
 Bytes ToBytes(std::string_view text) {
   return Bytes(text.begin(), text.end());
@@ -91,7 +82,7 @@ class ConsoleFilesTest : public ::testing::Test {
 
   AdapterState adapter_;
   GraphicsServices graphics_{adapter_};
-  QuietBackend backend_;
+  HeadlessBackend backend_{{}};  // the file services take no keys
   fs::path root_, work_, data_;
   std::unique_ptr<ConsoleServices> console_;
 };

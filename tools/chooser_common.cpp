@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/errors.h"
+#include "platform/key_strings.h"
 
 namespace vellamor::chooser {
 
@@ -13,13 +14,13 @@ ChooserKey PollChooserKey(Editor& editor) {
   if (key == " ") return ChooserKey::kSpace;
   if (key.size() == 2 && key[0] == '\0') {
     switch (key[1]) {
-      case 72:
+      case key_code::kUp:
         return ChooserKey::kUp;
-      case 80:
+      case key_code::kDown:
         return ChooserKey::kDown;
-      case 75:
+      case key_code::kLeft:
         return ChooserKey::kLeft;
-      case 77:
+      case key_code::kRight:
         return ChooserKey::kRight;
       default:
         break;

@@ -14,6 +14,7 @@
 
 #include "core/cursor.h"
 #include "core/undo.h"
+#include "platform/key_strings.h"
 
 namespace vellamor {
 
@@ -87,10 +88,6 @@ void Redraw(Editor& editor, LiveEllipse& ellipse, Axis change, int step) {
   DrawEllipse(editor, ellipse);
 }
 
-std::string Extended(int code) {
-  return std::string(1, '\0') + static_cast<char>(code);
-}
-
 }  // namespace
 
 void EllipseTool(Editor& editor) {
@@ -101,10 +98,10 @@ void EllipseTool(Editor& editor) {
   TakeSnapshot(editor);
   CaptureBackground(editor, ellipse);
 
-  const std::string up = Extended(72);
-  const std::string down = Extended(80);
-  const std::string left = Extended(75);
-  const std::string right = Extended(77);
+  const std::string up = ExtendedKey(key_code::kUp);
+  const std::string down = ExtendedKey(key_code::kDown);
+  const std::string left = ExtendedKey(key_code::kLeft);
+  const std::string right = ExtendedKey(key_code::kRight);
   for (;;) {
     const std::string key = editor.con.PollKey();
     if (key == right) {

@@ -11,6 +11,7 @@
 #include "core/cursor.h"
 #include "core/main_loop.h"
 #include "core/undo.h"
+#include "platform/key_strings.h"
 #include "tools/colour_chooser.h"
 #include "tools/magnifier_view.h"
 
@@ -20,10 +21,6 @@ namespace {
 
 constexpr int kAreaReach = kMagnifiedSize - 1;  // the area's far corner from its top left
 constexpr int kLargestZoomStep = 10;
-
-bool IsExtended(const std::string& key, int code) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == code;
-}
 
 void ToggleMarker(Editor& editor) {
   editor.gfx.Put(editor.state.cursorX, editor.state.cursorY, editor.state.gridImage,
@@ -47,13 +44,15 @@ bool PlaceArea(Editor& editor) {
       ChangeStepWithTone(editor, s.stepSize, StepChange::kLarger);
     } else if (key == "-" || key == "_") {
       ChangeStepWithTone(editor, s.stepSize, StepChange::kSmaller);
-    } else if (IsExtended(key, 77) || IsExtended(key, 75) || IsExtended(key, 72) ||
-               IsExtended(key, 80)) {
+    } else if (IsExtendedKey(key, key_code::kRight) || IsExtendedKey(key, key_code::kLeft) ||
+               IsExtendedKey(key, key_code::kUp) || IsExtendedKey(key, key_code::kDown)) {
       ToggleMarker(editor);
-      if (IsExtended(key, 77)) s.cursorX = std::min(s.cursorX + s.stepSize, s.maxX - kAreaReach);
-      if (IsExtended(key, 75)) s.cursorX = std::max(s.cursorX - s.stepSize, 0);
-      if (IsExtended(key, 72)) s.cursorY = std::max(s.cursorY - s.stepSize, 0);
-      if (IsExtended(key, 80)) s.cursorY = std::min(s.cursorY + s.stepSize, s.maxY - kAreaReach);
+      if (IsExtendedKey(key, key_code::kRight))
+        s.cursorX = std::min(s.cursorX + s.stepSize, s.maxX - kAreaReach);
+      if (IsExtendedKey(key, key_code::kLeft)) s.cursorX = std::max(s.cursorX - s.stepSize, 0);
+      if (IsExtendedKey(key, key_code::kUp)) s.cursorY = std::max(s.cursorY - s.stepSize, 0);
+      if (IsExtendedKey(key, key_code::kDown))
+        s.cursorY = std::min(s.cursorY + s.stepSize, s.maxY - kAreaReach);
       ToggleMarker(editor);
     }
   }
@@ -85,12 +84,13 @@ void EditArea(Editor& editor) {
   for (;;) {
     const std::string key = UpperCaseKey(editor.con.PollKey());
     if (key == "\x1b") break;
-    if (IsExtended(key, 72) || IsExtended(key, 80) || IsExtended(key, 77) || IsExtended(key, 75)) {
+    if (IsExtendedKey(key, key_code::kUp) || IsExtendedKey(key, key_code::kDown) ||
+        IsExtendedKey(key, key_code::kRight) || IsExtendedKey(key, key_code::kLeft)) {
       DrawZoomCursor(editor, cells, x, y, 0);
-      if (IsExtended(key, 72)) y = std::max(y - zoomStep, 0);
-      if (IsExtended(key, 80)) y = std::min(y + zoomStep, kAreaReach);
-      if (IsExtended(key, 77)) x = std::min(x + zoomStep, kAreaReach);
-      if (IsExtended(key, 75)) x = std::max(x - zoomStep, 0);
+      if (IsExtendedKey(key, key_code::kUp)) y = std::max(y - zoomStep, 0);
+      if (IsExtendedKey(key, key_code::kDown)) y = std::min(y + zoomStep, kAreaReach);
+      if (IsExtendedKey(key, key_code::kRight)) x = std::min(x + zoomStep, kAreaReach);
+      if (IsExtendedKey(key, key_code::kLeft)) x = std::max(x - zoomStep, 0);
       DrawZoomCursor(editor, cells, x, y, 15);
     } else if (key == "=" || key == "+") {
       zoomStep = ChangeZoomStep(editor, zoomStep, StepChange::kLarger);
@@ -99,9 +99,9 @@ void EditArea(Editor& editor) {
     } else if (key == "\r" || key == " ") {
       DrawMagnifiedCell(editor, cells, x, y, s.drawColour);
       gfx.SetPixel(x + kCopyLeft, y + kCopyTop, s.drawColour);
-    } else if (IsExtended(key, 59)) {
+    } else if (IsExtendedKey(key, 59)) {
       ColourChooser(editor);
-    } else if (IsExtended(key, 60)) {
+    } else if (IsExtendedKey(key, 60)) {
       s.drawColour = gfx.ReadPixel(x + kCopyLeft, y + kCopyTop);
     } else if (key == "F") {
       const int fillColour = s.drawColour;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/key_strings.h"
 #include "region/select_region.h"
 
 namespace vellamor {
@@ -12,13 +13,13 @@ namespace {
 std::optional<MirrorSide> SideOfKey(const std::string& key) {
   if (key.size() != 2 || key[0] != '\0') return std::nullopt;
   switch (key[1]) {
-    case 72:
+    case key_code::kUp:
       return MirrorSide::kAbove;
-    case 80:
+    case key_code::kDown:
       return MirrorSide::kBelow;
-    case 75:
+    case key_code::kLeft:
       return MirrorSide::kLeft;
-    case 77:
+    case key_code::kRight:
       return MirrorSide::kRight;
     default:
       return std::nullopt;

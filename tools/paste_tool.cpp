@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "platform/key_strings.h"
 
 namespace vellamor {
 namespace {
@@ -32,10 +33,6 @@ void MovePreview(Editor& editor, Direction direction) {
   PutPreview(editor);
 }
 
-std::string Extended(char code) {
-  return std::string(1, '\0') + code;
-}
-
 }  // namespace
 
 void PasteTool(Editor& editor) {
@@ -44,10 +41,10 @@ void PasteTool(Editor& editor) {
   KeepImageOnScreen(s);
   PutPreview(editor);
 
-  static const std::string kUp = Extended('H');
-  static const std::string kDown = Extended('P');
-  static const std::string kLeft = Extended('K');
-  static const std::string kRight = Extended('M');
+  static const std::string kUp = ExtendedKey(key_code::kUp);
+  static const std::string kDown = ExtendedKey(key_code::kDown);
+  static const std::string kLeft = ExtendedKey(key_code::kLeft);
+  static const std::string kRight = ExtendedKey(key_code::kRight);
   for (;;) {
     const std::string key = editor.con.PollKey();
     if (key.empty()) continue;
