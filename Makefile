@@ -2,10 +2,12 @@
 # make test  - install what is missing, build, and run every test
 # make bench - build and run the benchmarks
 # make asan-test - the tests again under AddressSanitizer and UBSan
+# WERROR=ON makes compiler warnings errors (CI builds that way).
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+WERROR ?= OFF
 
 .PHONY: all deps configure build run test asan-test bench format clean
 
@@ -15,7 +17,8 @@ deps:
 	@./scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMOR_TESTS=ON \
+	  -DVELLAMOR_BENCHMARKS=ON -DVELLAMOR_WERROR=$(WERROR)
 
 configure: deps $(BUILD)/CMakeCache.txt
 
@@ -30,7 +33,8 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 $(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLAMOR_SANITIZE=ON -DVELLAMOR_BENCHMARKS=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLAMOR_SANITIZE=ON -DVELLAMOR_TESTS=ON \
+	  -DVELLAMOR_BENCHMARKS=OFF -DVELLAMOR_WERROR=$(WERROR)
 
 asan-test: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "tests/runner/editor_on_backend.h"
+#include "tests/editor_on_backend.h"
 #include "tools/colour_chooser.h"
 
 namespace vellamor {
@@ -29,9 +29,9 @@ void BM_OpenAndCloseColourChooser(benchmark::State& bench) {
   GraphicsServices& gfx = machine.gfx;
   EditorState& state = machine.state;
   Editor& editor = machine.editor;
-  for (int y = 0; y <= state.maxY; ++y) {
-    for (int x = 0; x <= state.maxX; ++x) {
-      gfx.SetPixel(x, y, (x * 7 + y * 13) % (state.maxColour + 1));
+  for (int y = 0; y <= state.MaxY(); ++y) {
+    for (int x = 0; x <= state.MaxX(); ++x) {
+      gfx.SetPixel(x, y, (x * 7 + y * 13) % (state.MaxColour() + 1));
     }
   }
   for (auto _ : bench) {

@@ -3,7 +3,7 @@
 
 #include "palette/colour_tables.h"
 #include "platform/headless_backend.h"
-#include "tests/runner/editor_on_backend.h"
+#include "tests/editor_on_backend.h"
 
 namespace vellamor {
 namespace {

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/headless_backend.h"
-#include "tests/runner/editor_on_backend.h"
+#include "tests/editor_on_backend.h"
 #include "tools/magnifier_view.h"
 
 namespace vellamor {
@@ -17,7 +17,7 @@ void BM_MagnifierFullRedraw(benchmark::State& bench) {
   EditorState& state = machine.state;
   Editor& editor = machine.editor;
   for (int y = 0; y < 50; ++y) {
-    for (int x = 0; x < 50; ++x) gfx.SetPixel(x, y, (x * 7 + y * 13) % (state.maxColour + 1));
+    for (int x = 0; x < 50; ++x) gfx.SetPixel(x, y, (x * 7 + y * 13) % (state.MaxColour() + 1));
   }
   gfx.Capture(0, 0, 49, 49, state.zoomImage);
   const MagnifierCells cells = MagnifierCellSize(state);

@@ -4,7 +4,7 @@
 #include "palette/colour_tables.h"
 #include "platform/headless_backend.h"
 #include "region/region_intensity.h"
-#include "tests/runner/editor_on_backend.h"
+#include "tests/editor_on_backend.h"
 
 namespace vellamor {
 namespace {
@@ -25,11 +25,11 @@ void BM_WholeScreenIntensity(benchmark::State& bench) {
                                                     static_cast<std::int16_t>(c >> 2 & 63), 0};
   }
   ApplyPalette(editor);
-  BlockImage picture(static_cast<std::size_t>(state.imageCells) + 1);
+  BlockImage picture(static_cast<std::size_t>(state.Mode().imageCells) + 1);
   gfx.Capture(0, 0, 319, 199, picture);
   const auto rgbValues = state.rgbValues;
   for (auto _ : bench) {
-    AdjustRegionIntensity(editor, 2, 0, 0, 319, 199);
+    AdjustRegionIntensity(editor, 2, {0, 0, 319, 199});
     benchmark::DoNotOptimize(adapter.pixels.data());
     bench.PauseTiming();
     gfx.Put(0, 0, picture, PutAction::kReplace);

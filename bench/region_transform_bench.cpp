@@ -7,10 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/backend.h"
 #include "region/rotate_region.h"
 #include "region/scale_region.h"
+#include "tests/editor_on_backend.h"
 
 namespace vellamor {
 namespace {
@@ -36,22 +37,19 @@ class RepeatingKeys : public Backend {
 };
 
 struct Machine {
-  explicit Machine(std::string keys)
-      : backend(std::move(keys)), gfx(adapter), con(gfx, backend, {".", VELLAMOR_STAGED_DATA}) {
-    SetUpMode(editor, ModeTable()[5]);  // 320 x 200 x 256
+  explicit Machine(std::string keys) : backend(std::move(keys)), m(backend, 6) {
     std::mt19937 random(1);
     std::uniform_int_distribution<int> colour(0, 255);
     for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 320; ++x) gfx.SetPixel(x, y, colour(random));
+      for (int x = 0; x < 320; ++x) m.gfx.SetPixel(x, y, colour(random));
     }
-    picture = adapter.pixels;
+    picture = m.adapter.pixels;
   }
   RepeatingKeys backend;
-  AdapterState adapter;
-  GraphicsServices gfx;
-  ConsoleServices con;
-  EditorState state;
-  Editor editor{state, gfx, con};
+  EditorOnBackend m;
+  GraphicsServices& gfx = m.gfx;
+  AdapterState& adapter = m.adapter;
+  Editor& editor = m.editor;
   std::vector<std::uint8_t> picture;
 };
 
@@ -63,7 +61,7 @@ void BM_RotateWholeScreen320x200(benchmark::State& bench) {
     bench.PauseTiming();
     m.adapter.pixels = m.picture;
     bench.ResumeTiming();
-    RotateArea(m.editor, 0, 0, 319, 199);
+    RotateArea(m.editor, {0, 0, 319, 199});
     benchmark::DoNotOptimize(m.adapter.pixels.data());
   }
 }
@@ -76,7 +74,7 @@ void BM_Scale160x100ByTwo(benchmark::State& bench) {
     bench.PauseTiming();
     m.adapter.pixels = m.picture;
     bench.ResumeTiming();
-    ScaleArea(m.editor, 80, 50, 239, 149);
+    ScaleArea(m.editor, {80, 50, 239, 149});
     benchmark::DoNotOptimize(m.adapter.pixels.data());
   }
 }

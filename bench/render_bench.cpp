@@ -7,6 +7,7 @@
 
 #include "platform/graphics_services.h"
 #include "platform/palette_tables.h"
+#include "platform/render_rgb.h"
 
 namespace vellamor {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/startup.h"
+#include "app/startup.h"
 #include "files/screen_files.h"
 #include "platform/backend.h"
 

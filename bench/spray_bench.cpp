@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/drawing_commands.h"
+#include "app/drawing_commands.h"
 #include "platform/headless_backend.h"
-#include "tests/runner/editor_on_backend.h"
+#include "tests/editor_on_backend.h"
 
 namespace vellamor {
 namespace {

@@ -2,13 +2,17 @@
 
 namespace vellamor {
 
-std::string PromptOverPicture(Editor& editor, std::string_view prompt) {
-  EditorState& s = editor.state;
-  editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
+void SavePictureForPrompt(Editor& editor) {
+  editor.gfx.Capture(0, 0, editor.state.MaxX(), editor.state.MaxY(), editor.state.screenStore);
   editor.con.Locate(1, 1);
-  std::string answer = editor.con.PromptLine(prompt);
-  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
-  return answer;
+}
+
+void RestorePictureAfterPrompt(Editor& editor) {
+  editor.gfx.Put(0, 0, editor.state.screenStore, PutAction::kReplace);
+}
+
+std::string PromptOverPicture(Editor& editor, std::string_view prompt) {
+  return AskOverPicture(editor, [prompt](ConsoleServices& con) { return con.PromptLine(prompt); });
 }
 
 }  // namespace vellamor

@@ -7,7 +7,7 @@ namespace vellamor {
 
 // Captures the whole screen into undoImage; the caller has hidden the cursor.
 void TakeSnapshot(Editor& editor);
-// The "U" key: restores undoImage when undoReady is 1, then shows the cursor.
+// The "U" key: restores undoImage when undoReady is set, then shows the cursor.
 void Undo(Editor& editor);
 
 }  // namespace vellamor

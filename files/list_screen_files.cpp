@@ -17,7 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_strings.h"
+#include "platform/ascii.h"
+#include "platform/keys.h"
 
 namespace vellamor {
 namespace {
@@ -34,19 +35,9 @@ constexpr std::size_t kWidestName = 80 - kNameColumn + 1;  // to the right edge
 // The list counts in the program's 16-bit numbers.
 constexpr std::size_t kMostNames = 32767;
 
-const std::string kUp = ExtendedKey(key_code::kUp);
-const std::string kDown = ExtendedKey(key_code::kDown);
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // Adds to names every name that the field holds.
 void TakeNames(std::string_view rawField, std::vector<std::string>& names) {
-  const std::string field = " " + UpperCase(std::string(rawField));
+  const std::string field = " " + UpperAscii(rawField);
   std::size_t found = field.find(kExtension);
   while (found != std::string::npos && names.size() < kMostNames) {
     // Back to the blank or control character in front of the name.
@@ -115,13 +106,14 @@ void ListScreenFiles(Editor& editor, std::string& pattern) {
   ShowPage(con, names, top, width);
   for (;;) {
     const std::string key = con.PollKey();
-    if (key.empty()) continue;
-    if (key == kUp) {
+    const Key named = DecodeKey(key);
+    if (named == Key::kNone) continue;
+    if (named == Key::kUp) {
       if (top > 0) {
         --top;
         ShowPage(con, names, top, width);
       }
-    } else if (key == kDown) {
+    } else if (named == Key::kDown) {
       if (top < lastTop) {
         ++top;
         ShowPage(con, names, top, width);

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/cursor.h"
-#include "core/main_loop.h"
 #include "files/list_screen_files.h"
 #include "files/palette_files.h"
 #include "files/quit_program.h"
 #include "files/screen_files.h"
 #include "files/view_manual.h"
 #include "palette/colour_tables.h"
+#include "platform/keys.h"
 
 namespace vellamor {
 
@@ -45,7 +45,7 @@ void DrawMenu(Editor& editor) {
 
 // Shows the graphics screen again, cleared, with the palette in force.
 void ReturnToGraphics(Editor& editor) {
-  editor.gfx.SetMode(editor.state.screenMode);
+  editor.gfx.SetMode(editor.state.ScreenMode());
   ApplyPalette(editor);
 }
 
@@ -54,7 +54,7 @@ void ReturnToGraphics(Editor& editor) {
 void MainMenu(Editor& editor) {
   EditorState& s = editor.state;
   ToggleCursor(editor);  // the stored picture must not hold the cursor
-  editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
+  editor.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
   DrawMenu(editor);
 
   // The file list hands back the key that ended it; that key runs at once, with
@@ -70,7 +70,7 @@ void MainMenu(Editor& editor) {
       if (key.empty()) continue;
     }
 
-    if (key == "\x1b") {
+    if (DecodeKey(key) == Key::kEscape) {
       ReturnToGraphics(editor);
       editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
       ToggleCursor(editor);
@@ -90,15 +90,9 @@ void MainMenu(Editor& editor) {
     } else if (key == "D") {
       SavePaletteFile(editor);
     } else if (key == "E") {
-      LoadPaletteFile(editor);
+      LoadPaletteFile(editor, PaletteLoad::kReplace);
     } else if (key == "F") {
-      // Back to replacing however the merge ends, a failed one included.
-      struct ReplaceAfterwards {
-        EditorState& state;
-        ~ReplaceAfterwards() { state.paletteLoadMode = 0; }
-      } replaceAfterwards{s};
-      s.paletteLoadMode = -1;
-      LoadPaletteFile(editor);
+      LoadPaletteFile(editor, PaletteLoad::kMerge);
     } else if (key == "G") {
       handedOver = "*.scn";
       ListScreenFiles(editor, handedOver);

@@ -13,19 +13,13 @@
 #include <string_view>
 
 #include "files/screen_files.h"
+#include "platform/ascii.h"
 #include "platform/errors.h"
 
 namespace vellamor {
 namespace {
 
 constexpr std::string_view kEndScreenFile = "vellamor.end";
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 void PrintCentred(ConsoleServices& con, int row, std::string_view text) {
   con.Locate(row, static_cast<int>((80 - text.size()) / 2) + 1);
@@ -59,7 +53,7 @@ void QuitProgram(Editor& editor) {
   con.SetColour(15);
   con.Print("Do you wish to save your image before quitting? (Y/N/C to Cancel)");
   for (;;) {
-    const std::string key = UpperCase(con.WaitKey());
+    const std::string key = UpperAscii(con.WaitKey());
     if (key == "Y") {
       SaveScreenFile(editor);
       break;

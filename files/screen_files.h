@@ -1,5 +1,6 @@
 // Screen files (".scn"): the palette-file layout, one gap byte, then the whole
-// screenStore buffer, imageCells + 1 cells of 8 bytes, as the menu captured it.
+// screenStore buffer, imageCells + 1 cells of 8 bytes, as the menu captured it
+// (files/colour_file_layout.h).
 #pragma once
 
 #include <string>
@@ -16,7 +17,9 @@ std::string ScreenModeName(int fileMode);
 void SaveScreenFile(Editor& editor);
 
 // Asks for a name and reads a screen file of the current mode back into screenStore,
-// the palette tables and the cursor position. Draws nothing.
+// the palette tables and the cursor position. Draws nothing. The whole file is read
+// and checked first: a missing, empty, short or damaged file, or one of another
+// mode, gives its message and leaves picture, palette and cursor as they were.
 void LoadScreenFile(Editor& editor);
 
 }  // namespace vellamor

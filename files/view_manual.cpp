@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_strings.h"
+#include "platform/keys.h"
 
 namespace vellamor {
 namespace {
@@ -27,12 +27,6 @@ constexpr int kLastPageRow = 23;
 constexpr int kPageRows = kLastPageRow - kFirstPageRow + 1;  // 22
 constexpr int kPageStep = kPageRows - 1;                     // 21
 constexpr int kMostLines = 32767;
-
-const std::string kUp = ExtendedKey(key_code::kUp);
-const std::string kDown = ExtendedKey(key_code::kDown);
-const std::string kPageUp = ExtendedKey(key_code::kPgUp);
-const std::string kPageDown = ExtendedKey(key_code::kPgDn);
-const std::string kEscape = "\x1b";
 
 // text from column start, blanks to 80 columns.
 std::string Bar(std::size_t start, std::string_view text) {
@@ -85,19 +79,19 @@ void ViewManual(Editor& editor) {
   int top = 1;
   ShowPage(con, lines, top);
   for (;;) {
-    const std::string key = con.PollKey();
-    if (key == kEscape) {
+    const Key key = DecodeKey(con.PollKey());
+    if (key == Key::kEscape) {
       con.SetTextArea(1, 25);
       return;
     }
     int next = top;
-    if (key == kUp) {
+    if (key == Key::kUp) {
       if (top > 1) next = top - 1;
-    } else if (key == kDown) {
+    } else if (key == Key::kDown) {
       if (lastTop > top) next = top + 1;
-    } else if (key == kPageUp) {
+    } else if (key == Key::kPageUp) {
       if (top > 1) next = std::max(top - kPageStep, 1);
-    } else if (key == kPageDown) {
+    } else if (key == Key::kPageDown) {
       if (lastTop > top) next = std::min(top + kPageStep, lastTop);
     }
     if (next != top) {

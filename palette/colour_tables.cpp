@@ -1,23 +1,35 @@
 #include "palette/colour_tables.h"
 
+#include <array>
+#include <cstdint>
+
+#include "palette/colour_entries.h"
 #include "platform/errors.h"
 
 namespace vellamor {
 
+namespace {
+
+constexpr int kColours = 256;
+constexpr int kHighestCount = 32760;
+
+}  // namespace
+
 void ApplyPalette(Editor& editor) {
   EditorState& s = editor.state;
-  if (s.screenMode == 13) {
-    for (int i = 0; i < 256; ++i) {
-      const auto& rgb = s.rgbValues[static_cast<std::size_t>(i)];
-      s.dacBlock[static_cast<std::size_t>(3 * i)] = static_cast<std::uint8_t>(rgb[0]);
-      s.dacBlock[static_cast<std::size_t>(3 * i + 1)] = static_cast<std::uint8_t>(rgb[1]);
-      s.dacBlock[static_cast<std::size_t>(3 * i + 2)] = static_cast<std::uint8_t>(rgb[2]);
-      s.paletteValues[static_cast<std::size_t>(i)] = rgb[0] + 256 * rgb[1] + 65536 * rgb[2];
+  if (s.Mode().HasColourTables()) {
+    // Red, green and blue of colours 0..255 in order, loaded into the colour
+    // registers at once.
+    std::array<std::uint8_t, 3 * kColours> dacBlock{};
+    for (std::size_t i = 0; i < kColours; ++i) {
+      const RgbComponents& rgb = s.rgbValues[i];
+      for (std::size_t c = 0; c < 3; ++c) dacBlock[3 * i + c] = static_cast<std::uint8_t>(rgb[c]);
+      s.paletteValues[i] = PackedValue(rgb);
     }
-    LoadColourRegisters(editor, std::span<const std::uint8_t>(s.dacBlock.data(), 768));
+    editor.gfx.LoadColourRegisters(dacBlock);
     return;
   }
-  for (int i = 0; i <= s.maxColour; ++i) {
+  for (int i = 0; i <= s.MaxColour(); ++i) {
     std::int32_t value = s.paletteValues[static_cast<std::size_t>(i)];
     if (value == 0) continue;
     try {
@@ -29,13 +41,9 @@ void ApplyPalette(Editor& editor) {
   }
 }
 
-void LoadColourRegisters(Editor& editor, std::span<const std::uint8_t> table) {
-  editor.gfx.LoadColourRegisters(table);
-}
-
 void ShowCurrentPalette(Editor& editor) {
   editor.con.Print("Current Palette:");
-  for (int c = 0; c < 256; ++c) editor.gfx.Line(c + 1, 8, c + 1, 50, c);
+  for (int c = 0; c < kColours; ++c) editor.gfx.Line(c + 1, 8, c + 1, 50, c);
   editor.gfx.Line(0, 8, 257, 50, kForegroundAttribute, LineKind::kOutlineBox);
 }
 
@@ -47,7 +55,7 @@ void CountColours(Editor& editor) {
     for (int x = 0; x <= 319; ++x) {
       int c = editor.gfx.ReadPixel(x, y);
       auto& count = s.colourCounts[static_cast<std::size_t>(c)];
-      if (count < 32760) ++count;
+      if (count < kHighestCount) ++count;
       editor.gfx.SetPixel(x, y, 255 - c);
     }
   }

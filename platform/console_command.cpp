@@ -20,7 +20,6 @@ namespace vellamor {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr int kFeatureUnavailable = 73;
 constexpr int kNamesPerLine = 5;
 constexpr std::size_t kNameColumnWidth = 16;
 
@@ -47,20 +46,21 @@ std::vector<std::string> SplitWords(std::string_view text) {
 
 ListingCommand ParseListingCommand(std::string_view line) {
   const std::size_t redirect = line.find('>');
-  if (redirect == std::string_view::npos) throw BasicError(kFeatureUnavailable);
+  if (redirect == std::string_view::npos) throw BasicError(error_code::kFeatureUnavailable);
   const std::vector<std::string> target = SplitWords(line.substr(redirect + 1));
-  if (target.size() != 1 || target[0].front() == '>') throw BasicError(kFeatureUnavailable);
+  if (target.size() != 1 || target[0].front() == '>')
+    throw BasicError(error_code::kFeatureUnavailable);
 
   const std::vector<std::string> words = SplitWords(line.substr(0, redirect));
   if (words.empty() || !EqualIgnoringCase(words[0], "dir")) {
-    throw BasicError(kFeatureUnavailable);
+    throw BasicError(error_code::kFeatureUnavailable);
   }
   ListingCommand command;
   command.output = target[0];
   bool havePattern = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (EqualIgnoringCase(words[i], "/w")) continue;
-    if (words[i].front() == '/' || havePattern) throw BasicError(kFeatureUnavailable);
+    if (words[i].front() == '/' || havePattern) throw BasicError(error_code::kFeatureUnavailable);
     command.pattern = words[i];
     havePattern = true;
   }
@@ -97,11 +97,6 @@ bool StandsAsOneWord(std::string_view name) {
   });
 }
 
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = UpperAscii(c);
-  return text;
-}
-
 // The upper-cased names of the regular files in folder that match, sorted.
 std::vector<std::string> MatchingFiles(const fs::path& folder, std::string_view namePattern) {
   std::vector<std::string> names;
@@ -111,7 +106,7 @@ std::vector<std::string> MatchingFiles(const fs::path& folder, std::string_view 
     const std::string name = it->path().filename().string();
     std::error_code typeError;
     if (!it->is_regular_file(typeError) || !StandsAsOneWord(name)) continue;
-    if (MatchesWildcard(namePattern, name)) names.push_back(UpperCase(name));
+    if (MatchesWildcard(namePattern, name)) names.push_back(UpperAscii(name));
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -119,7 +114,7 @@ std::vector<std::string> MatchingFiles(const fs::path& folder, std::string_view 
 
 std::string FormatListing(std::string_view folderShown, const std::vector<std::string>& names) {
   std::string shown(folderShown);
-  if (shown.empty() || UpperCase(shown).find(".SCN") != std::string::npos) shown = ".";
+  if (shown.empty() || UpperAscii(shown).find(".SCN") != std::string::npos) shown = ".";
   std::string text = " Directory of " + shown + "\r\n\r\n";
   for (std::size_t i = 0; i < names.size(); ++i) {
     const bool lastInLine = i % kNamesPerLine == kNamesPerLine - 1 || i + 1 == names.size();

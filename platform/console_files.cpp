@@ -32,7 +32,6 @@ struct ConsoleServices::OpenFile {
 namespace {
 
 constexpr std::uint8_t kEndOfTextMark = 0x1A;  // Ctrl+Z, which DOS editors put at the end
-constexpr int kFileAlreadyOpen = 55;
 
 bool IsLineEnd(std::uint8_t c) {
   return c == '\r' || c == '\n';
@@ -260,7 +259,7 @@ void ConsoleServices::CloseAll(bool discardChanges) {
 
 void ConsoleServices::Delete(std::string_view name) {
   const fs::path path = Resolve(name, FileOrigin::kUser, false);
-  if (file_ && file_->path == path) throw BasicError(kFileAlreadyOpen);
+  if (file_ && file_->path == path) throw BasicError(error_code::kFileAlreadyOpen);
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (!fs::exists(status)) return;  // deleting what is not there is fine

@@ -99,7 +99,6 @@ class ConsoleServices {
   [[noreturn]] void End();
 
   GraphicsServices& Graphics() { return graphics_; }
-  const ConsoleConfig& Config() const { return config_; }
 
  private:
   struct OpenFile;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace vellamor {
 
 // Files larger than this are refused at open, and writes may not grow a file past it.
@@ -19,10 +21,6 @@ int ErrorForErrno(int errnoValue);
 
 // Error 64 for a name that is empty or holds a NUL, "*" or "?".
 void CheckFileName(std::string_view name);
-
-// Folds ASCII letters to upper case (DOS names ignore case; other bytes stay).
-char UpperAscii(char c);
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
 // Joins name (backslashes taken as separators) to base, looking every component up as
 // DOS did: the exact entry when it exists, else the one entry of that folder that

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/errors.h"
-#include "platform/key_strings.h"
+#include "platform/keys.h"
 
 namespace vellamor {
 namespace {
@@ -25,23 +25,23 @@ std::string NamedKey(std::string_view name) {
     std::string key;
   };
   static const Named kNames[] = {
-      {"Enter", "\r"},
-      {"Esc", "\x1b"},
-      {"Space", " "},
-      {"Tab", "\t"},
-      {"Bksp", "\b"},
-      {"Up", ExtendedKey(key_code::kUp)},
-      {"Down", ExtendedKey(key_code::kDown)},
-      {"Left", ExtendedKey(key_code::kLeft)},
-      {"Right", ExtendedKey(key_code::kRight)},
-      {"PgUp", ExtendedKey(key_code::kPgUp)},
-      {"PgDn", ExtendedKey(key_code::kPgDn)},
-      {"Home", ExtendedKey(key_code::kHome)},
-      {"End", ExtendedKey(key_code::kEnd)},
-      {"Ins", ExtendedKey(key_code::kIns)},
-      {"Del", ExtendedKey(key_code::kDel)},
-      {"F11", ExtendedKey(key_code::kF11)},
-      {"F12", ExtendedKey(key_code::kF12)},
+      {"Enter", KeyString(Key::kEnter)},
+      {"Esc", KeyString(Key::kEscape)},
+      {"Space", KeyString(Key::kSpace)},
+      {"Tab", KeyString(Key::kTab)},
+      {"Bksp", KeyString(Key::kBackspace)},
+      {"Up", KeyString(Key::kUp)},
+      {"Down", KeyString(Key::kDown)},
+      {"Left", KeyString(Key::kLeft)},
+      {"Right", KeyString(Key::kRight)},
+      {"PgUp", KeyString(Key::kPageUp)},
+      {"PgDn", KeyString(Key::kPageDown)},
+      {"Home", KeyString(Key::kHome)},
+      {"End", KeyString(Key::kEnd)},
+      {"Ins", KeyString(Key::kInsert)},
+      {"Del", KeyString(Key::kDelete)},
+      {"F11", KeyString(Key::kF11)},
+      {"F12", KeyString(Key::kF12)},
       {"LBrace", "{"},
       {"RBrace", "}"},
   };
@@ -52,7 +52,7 @@ std::string NamedKey(std::string_view name) {
     int f = 0;
     auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), f);
     if (ec == std::errc() && end == name.data() + name.size() && f >= 1 && f <= 10) {
-      return ExtendedKey(58 + f);
+      return FunctionKey(f);
     }
   }
   return "";

@@ -13,6 +13,7 @@
 
 #include "platform/fonts.h"
 #include "platform/palette_tables.h"
+#include "platform/render_rgb.h"
 
 namespace vellamor {
 namespace {

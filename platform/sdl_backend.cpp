@@ -31,8 +31,9 @@
 
 #include "platform/errors.h"
 #include "platform/fonts.h"
-#include "platform/key_strings.h"
+#include "platform/keys.h"
 #include "platform/palette_tables.h"
+#include "platform/render_rgb.h"
 
 namespace vellamor {
 namespace {
@@ -61,44 +62,44 @@ std::string KeyFromKeyDown(const SDL_Keysym& key) {
   const bool alt = (key.mod & KMOD_ALT) != 0;
   const bool numLock = (key.mod & KMOD_NUM) != 0;
   const SDL_Keycode sym = key.sym;
-  if (sym >= SDLK_F1 && sym <= SDLK_F10) return ExtendedKey(59 + (sym - SDLK_F1));
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) return FunctionKey(1 + (sym - SDLK_F1));
   if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
     return std::string(1, static_cast<char>(sym - SDLK_a + 1));
   }
   switch (sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return "\r";
+      return KeyString(Key::kEnter);
     case SDLK_ESCAPE:
-      return "\x1b";
+      return KeyString(Key::kEscape);
     case SDLK_BACKSPACE:
-      return "\b";
+      return KeyString(Key::kBackspace);
     case SDLK_TAB:
-      return "\t";
+      return KeyString(Key::kTab);
     case SDLK_UP:
-      return ExtendedKey(key_code::kUp);
+      return KeyString(Key::kUp);
     case SDLK_DOWN:
-      return ExtendedKey(key_code::kDown);
+      return KeyString(Key::kDown);
     case SDLK_LEFT:
-      return ExtendedKey(key_code::kLeft);
+      return KeyString(Key::kLeft);
     case SDLK_RIGHT:
-      return ExtendedKey(key_code::kRight);
+      return KeyString(Key::kRight);
     case SDLK_PAGEUP:
-      return ExtendedKey(key_code::kPgUp);
+      return KeyString(Key::kPageUp);
     case SDLK_PAGEDOWN:
-      return ExtendedKey(key_code::kPgDn);
+      return KeyString(Key::kPageDown);
     case SDLK_HOME:
-      return ExtendedKey(key_code::kHome);
+      return KeyString(Key::kHome);
     case SDLK_END:
-      return ExtendedKey(key_code::kEnd);
+      return KeyString(Key::kEnd);
     case SDLK_INSERT:
-      return ExtendedKey(key_code::kIns);
+      return KeyString(Key::kInsert);
     case SDLK_DELETE:
-      return ExtendedKey(key_code::kDel);
+      return KeyString(Key::kDelete);
     case SDLK_F11:
-      return ExtendedKey(key_code::kF11);
+      return KeyString(Key::kF11);
     case SDLK_F12:
-      return ExtendedKey(key_code::kF12);
+      return KeyString(Key::kF12);
     default:
       break;
   }
@@ -107,25 +108,25 @@ std::string KeyFromKeyDown(const SDL_Keysym& key) {
   if (!numLock) {
     switch (sym) {
       case SDLK_KP_8:
-        return ExtendedKey(key_code::kUp);
+        return KeyString(Key::kUp);
       case SDLK_KP_2:
-        return ExtendedKey(key_code::kDown);
+        return KeyString(Key::kDown);
       case SDLK_KP_4:
-        return ExtendedKey(key_code::kLeft);
+        return KeyString(Key::kLeft);
       case SDLK_KP_6:
-        return ExtendedKey(key_code::kRight);
+        return KeyString(Key::kRight);
       case SDLK_KP_9:
-        return ExtendedKey(key_code::kPgUp);
+        return KeyString(Key::kPageUp);
       case SDLK_KP_3:
-        return ExtendedKey(key_code::kPgDn);
+        return KeyString(Key::kPageDown);
       case SDLK_KP_7:
-        return ExtendedKey(key_code::kHome);
+        return KeyString(Key::kHome);
       case SDLK_KP_1:
-        return ExtendedKey(key_code::kEnd);
+        return KeyString(Key::kEnd);
       case SDLK_KP_0:
-        return ExtendedKey(key_code::kIns);
+        return KeyString(Key::kInsert);
       case SDLK_KP_PERIOD:
-        return ExtendedKey(key_code::kDel);
+        return KeyString(Key::kDelete);
       default:
         break;
     }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "palette/colour_entries.h"
 #include "palette/colour_tables.h"
 #include "platform/errors.h"
 
@@ -48,43 +49,42 @@ int FreeEntry(const EditorState& s) {
 
 // Gives entry k the shifted colour, clamped into 0..63, in the tables and at once on the screen.
 void MakeEntry(Editor& editor, int k, const Rgb& shifted) {
-  EditorState& s = editor.state;
-  auto& rgb = s.rgbValues[static_cast<std::size_t>(k)];
+  RgbComponents rgb{};
   for (std::size_t i = 0; i < 3; ++i) {
     rgb[i] = static_cast<std::int16_t>(std::clamp(shifted[i], 0, kHighestComponent));
   }
-  const std::int32_t value = rgb[0] + 256 * rgb[1] + 65536 * rgb[2];
-  editor.gfx.SetPalette(k, value);
-  s.paletteValues[static_cast<std::size_t>(k)] = value;
+  SetRgbEntry(editor, k, rgb);
 }
 
 }  // namespace
 
-void AdjustRegionIntensity(Editor& editor, int factor, int x1, int y1, int x2, int y2) {
+void AdjustRegionIntensity(Editor& editor, int factor, const Region& region) {
   EditorState& s = editor.state;
   GraphicsServices& gfx = editor.gfx;
+  const auto [x1, y1, x2, y2] = region;
   // Only the 256-colour mode has the colour tables; a rectangle off the screen would
   // index them with the -1 of an off-screen pixel.
-  if (s.screenMode != 13 || x1 < 0 || y1 < 0 || x2 > s.maxX || y2 > s.maxY) {
+  if (!s.Mode().HasColourTables() || x1 < 0 || y1 < 0 || x2 > s.MaxX() || y2 > s.MaxY()) {
     throw BasicError(error_code::kIllegalFunctionCall);
   }
   // The factor is used as given: a component plus a 16-bit factor fits an int, and a
   // component outside 0..63 (from a damaged palette file) must shift by the full amount.
 
+  // Which colours occur inside the rectangle.
+  std::array<bool, kColours> inRegion{};
   for (int c = 0; c < kColours; ++c) {
     s.colourMap[static_cast<std::size_t>(c)] = static_cast<std::int16_t>(c);
-    s.colourWork[static_cast<std::size_t>(c)] = 0;
   }
-  gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
+  gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
   CountColours(editor);
   gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
 
   for (int x = x1; x <= x2; ++x) {
-    for (int y = y1; y <= y2; ++y) s.colourWork[static_cast<std::size_t>(gfx.ReadPixel(x, y))] = 1;
+    for (int y = y1; y <= y2; ++y) inRegion[static_cast<std::size_t>(gfx.ReadPixel(x, y))] = true;
   }
 
   for (int c = 0; c < kColours; ++c) {
-    if (s.colourWork[static_cast<std::size_t>(c)] != 1) continue;
+    if (!inRegion[static_cast<std::size_t>(c)]) continue;
     const Rgb shifted = Shifted(s.rgbValues[static_cast<std::size_t>(c)], factor);
     int k = ExactMatch(s, c, shifted);
     if (k < 0) {

@@ -5,6 +5,9 @@
 
 namespace vellamor {
 
-void AdjustRegionIntensity(Editor& editor, int factor, int x1, int y1, int x2, int y2);
+// Every colour found inside the region is sent to an entry whose red, green and blue
+// are shifted by factor. Error 5 outside the 256-colour mode or for a region off the
+// screen.
+void AdjustRegionIntensity(Editor& editor, int factor, const Region& region);
 
 }  // namespace vellamor

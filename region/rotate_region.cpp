@@ -27,8 +27,9 @@ int TurnAngleInRange(int angle) {
   return angle % 360;  // the remainder keeps the sign: the same direction
 }
 
-void RotateArea(Editor& editor, int x1, int y1, int x2, int y2) {
-  const std::string runs = EncodeRegionRuns(editor.gfx, x1, y1, x2, y2);
+void RotateArea(Editor& editor, const Region& region) {
+  const auto [x1, y1, x2, y2] = region;
+  const std::string runs = EncodeRegionRuns(editor.gfx, region);
   const int angle = TurnAngleInRange(PromptAngle(editor));
   editor.gfx.Line(x1, y1, x2, y2, 0, LineKind::kFilledBox);
   // Setting the centre pixel puts the pen there; a half-pixel centre rounds to even.
@@ -38,10 +39,9 @@ void RotateArea(Editor& editor, int x1, int y1, int x2, int y2) {
 }
 
 void RotateRegion(Editor& editor) {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0, shiftHeld = 0, cancelled = 0;
-  SelectRegion(editor, x1, y1, x2, y2, shiftHeld, cancelled);
-  if (cancelled != 0) return;
-  RotateArea(editor, x1, y1, x2, y2);
+  const Selection selection = SelectRegion(editor);
+  if (selection.Cancelled()) return;
+  RotateArea(editor, selection.region);
 }
 
 }  // namespace vellamor

@@ -8,10 +8,10 @@ namespace vellamor {
 // Selects a region, asks for the angle and redraws the region turned about its centre.
 void RotateRegion(Editor& editor);
 
-// The rotation of the rectangle (x1, y1)-(x2, y2) once it is selected: encode it
+// The rotation of a region once it is selected: encode it
 // (error 14 when it is too large, before anything changes), prompt "Angle:" on the
 // top strip, erase the rectangle and draw the runs turned from its centre.
-void RotateArea(Editor& editor, int x1, int y1, int x2, int y2);
+void RotateArea(Editor& editor, const Region& region);
 
 // A typed angle as a turn angle the drawing language accepts (-360..360): angles
 // outside it lose whole turns and keep their direction (720 -> 0, -450 -> -90).

@@ -15,7 +15,8 @@ void AppendNumber(std::string& text, int value) {
 
 }  // namespace
 
-std::string EncodeRegionRuns(const GraphicsServices& gfx, int x1, int y1, int x2, int y2) {
+std::string EncodeRegionRuns(const GraphicsServices& gfx, const Region& region) {
+  const auto [x1, y1, x2, y2] = region;
   if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 >= gfx.Width() || y2 >= gfx.Height()) {
     throw BasicError(error_code::kIllegalFunctionCall);
   }

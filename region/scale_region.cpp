@@ -1,4 +1,5 @@
-// Every cell of the region becomes a filled box from its scaled position (px, py) to
+// The factors are asked for first, over the picture as it is; then every cell of the
+// region becomes a filled box from its scaled position (px, py) to
 // (px + fx, py + fy), both included, drawn row by row: neighbouring boxes overlap by
 // one pixel and the later box wins, and negative factors run the boxes leftwards or
 // upwards. Boxes off the screen are clipped by the line service.
@@ -8,8 +9,10 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <utility>
 #include <vector>
 
+#include "core/picture_prompt.h"
 #include "platform/errors.h"
 #include "region/select_region.h"
 
@@ -54,10 +57,11 @@ int FarCorner(int position, float factor) {
 
 }  // namespace
 
-void ScaleArea(Editor& editor, int x1, int y1, int x2, int y2) {
+void ScaleArea(Editor& editor, const Region& region) {
   EditorState& s = editor.state;
   GraphicsServices& gfx = editor.gfx;
-  if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 > s.maxX || y2 > s.maxY) {
+  const auto [x1, y1, x2, y2] = region;
+  if (x1 < 0 || y1 < 0 || x1 > x2 || y1 > y2 || x2 > s.MaxX() || y2 > s.MaxY()) {
     throw BasicError(error_code::kIllegalFunctionCall);
   }
   const int w = x2 - x1;
@@ -68,15 +72,14 @@ void ScaleArea(Editor& editor, int x1, int y1, int x2, int y2) {
       cells.At(x - x1, y - y1) = static_cast<std::int16_t>(gfx.ReadPixel(x, y));
     }
   }
-  gfx.Line(x1, y1, x2, y2, 0, LineKind::kFilledBox);
 
-  // The prompts stand on the top strip; the whole screen is saved so that answers long
-  // enough to wrap below it leave nothing behind.
-  gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
-  editor.con.Locate(1, 1);
-  const float fx = SingleFactor(editor.con.PromptReal("X Dialation Factor:"));
-  const float fy = SingleFactor(editor.con.PromptReal("Y Dialation Factor:"));
-  gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+  // "Dialation" is the program's own spelling.
+  const auto [fx, fy] = AskOverPicture(editor, [](ConsoleServices& con) {
+    const float x = SingleFactor(con.PromptReal("X Dialation Factor:"));
+    const float y = SingleFactor(con.PromptReal("Y Dialation Factor:"));
+    return std::pair{x, y};
+  });
+  gfx.Line(x1, y1, x2, y2, 0, LineKind::kFilledBox);
 
   for (int j = 0; j <= h; ++j) {
     const int py = ScaledPosition(y1, j, fy);
@@ -89,10 +92,9 @@ void ScaleArea(Editor& editor, int x1, int y1, int x2, int y2) {
 }
 
 void ScaleRegion(Editor& editor) {
-  int x1 = 0, y1 = 0, x2 = 0, y2 = 0, shiftHeld = 0, cancelled = 0;
-  SelectRegion(editor, x1, y1, x2, y2, shiftHeld, cancelled);
-  if (cancelled != 0) return;
-  ScaleArea(editor, x1, y1, x2, y2);
+  const Selection selection = SelectRegion(editor);
+  if (selection.Cancelled()) return;
+  ScaleArea(editor, selection.region);
 }
 
 }  // namespace vellamor

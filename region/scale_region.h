@@ -9,9 +9,10 @@ namespace vellamor {
 // upper-left corner; negative factors mirror it.
 void ScaleRegion(Editor& editor);
 
-// The scaling of the rectangle (x1, y1)-(x2, y2) once it is selected: copy its colours
-// into a cell table (error 7 only when memory is exhausted, before anything changes),
-// erase it, prompt for the factors on the top strip and draw one box per cell.
-void ScaleArea(Editor& editor, int x1, int y1, int x2, int y2);
+// The scaling of a region once it is selected: copy its colours into a cell table
+// (error 7 only when memory is exhausted), prompt for the factors on the top strip,
+// then erase the region and draw one box per cell. Nothing changes before both
+// factors are known, so a factor that cannot be converted leaves the picture alone.
+void ScaleArea(Editor& editor, const Region& region);
 
 }  // namespace vellamor

@@ -8,10 +8,11 @@
 #include "region/select_region.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/cursor.h"
-#include "platform/key_strings.h"
+#include "platform/keys.h"
 #include "region/region_intensity.h"
 
 namespace vellamor {
@@ -22,124 +23,105 @@ constexpr int kBrighten = 2;
 constexpr int kDarken = -2;
 
 // The rectangle being marked and which of its corners the arrow keys move.
-struct Selection {
-  int& x1;
-  int& y1;
-  int& x2;
-  int& y2;
+struct Band {
+  Region region;
   bool movingSecond = true;
 };
 
-void RestorePicture(Editor& editor, const Selection& sel) {
-  editor.gfx.Put(sel.x1, sel.y1, editor.state.screenStore, PutAction::kReplace);
+void RestorePicture(Editor& editor, const Band& band) {
+  editor.gfx.Put(band.region.x1, band.region.y1, editor.state.screenStore, PutAction::kReplace);
 }
 
-void DrawBand(Editor& editor, const Selection& sel) {
-  editor.gfx.Line(sel.x1, sel.y1, sel.x2, sel.y2, kBandAttribute, LineKind::kOutlineBox);
-  const int centreX = RoundHalfEven((sel.x1 + sel.x2) / 2.0);
-  const int centreY = RoundHalfEven((sel.y1 + sel.y2) / 2.0);
-  const int cornerX = sel.movingSecond ? sel.x2 : sel.x1;
-  const int cornerY = sel.movingSecond ? sel.y2 : sel.y1;
+void DrawBand(Editor& editor, const Band& band) {
+  const Region& r = band.region;
+  editor.gfx.Line(r.x1, r.y1, r.x2, r.y2, kBandAttribute, LineKind::kOutlineBox);
+  const int centreX = RoundHalfEven((r.x1 + r.x2) / 2.0);
+  const int centreY = RoundHalfEven((r.y1 + r.y2) / 2.0);
+  const int cornerX = band.movingSecond ? r.x2 : r.x1;
+  const int cornerY = band.movingSecond ? r.y2 : r.y1;
   editor.gfx.Line(centreX, centreY, cornerX, cornerY, kBandAttribute);
 }
 
 // Moves the moving corner by stepSize; it stops at the screen's edge or on the other corner.
-void MoveCorner(const EditorState& s, Selection& sel, Direction direction) {
+void MoveCorner(const EditorState& s, Band& band, Direction direction) {
   const int step = s.stepSize;
-  if (sel.movingSecond) {
+  Region& r = band.region;
+  if (band.movingSecond) {
     switch (direction) {
       case Direction::kDown:
-        sel.y2 = std::min(sel.y2 + step, s.maxY);
+        r.y2 = std::min(r.y2 + step, s.MaxY());
         break;
       case Direction::kRight:
-        sel.x2 = std::min(sel.x2 + step, s.maxX);
+        r.x2 = std::min(r.x2 + step, s.MaxX());
         break;
       case Direction::kUp:
-        sel.y2 = std::max(sel.y2 - step, sel.y1);
+        r.y2 = std::max(r.y2 - step, r.y1);
         break;
       case Direction::kLeft:
-        sel.x2 = std::max(sel.x2 - step, sel.x1);
+        r.x2 = std::max(r.x2 - step, r.x1);
         break;
     }
   } else {
     switch (direction) {
       case Direction::kDown:
-        sel.y1 = std::min(sel.y1 + step, sel.y2);
+        r.y1 = std::min(r.y1 + step, r.y2);
         break;
       case Direction::kRight:
-        sel.x1 = std::min(sel.x1 + step, sel.x2);
+        r.x1 = std::min(r.x1 + step, r.x2);
         break;
       case Direction::kUp:
-        sel.y1 = std::max(sel.y1 - step, 0);
+        r.y1 = std::max(r.y1 - step, 0);
         break;
       case Direction::kLeft:
-        sel.x1 = std::max(sel.x1 - step, 0);
+        r.x1 = std::max(r.x1 - step, 0);
         break;
     }
   }
 }
 
-void Move(Editor& editor, Selection& sel, Direction direction) {
-  RestorePicture(editor, sel);
-  MoveCorner(editor.state, sel, direction);
-  editor.gfx.Capture(sel.x1, sel.y1, sel.x2, sel.y2, editor.state.screenStore);
-  DrawBand(editor, sel);
+void Move(Editor& editor, Band& band, Direction direction) {
+  RestorePicture(editor, band);
+  MoveCorner(editor.state, band, direction);
+  const Region& r = band.region;
+  editor.gfx.Capture(r.x1, r.y1, r.x2, r.y2, editor.state.screenStore);
+  DrawBand(editor, band);
 }
 
 }  // namespace
 
-void SelectRegion(Editor& editor, int& x1, int& y1, int& x2, int& y2, int& shiftHeld,
-                  int& cancelled) {
+Selection SelectRegion(Editor& editor) {
   EditorState& s = editor.state;
-  shiftHeld = 0;
-  cancelled = 0;
-  x1 = x2 = s.cursorX;
-  y1 = y2 = s.cursorY;
-  Selection sel{x1, y1, x2, y2};
-  editor.gfx.Capture(x1, y1, x2, y2, s.screenStore);
+  Band band{{s.cursorX, s.cursorY, s.cursorX, s.cursorY}};
+  editor.gfx.Capture(s.cursorX, s.cursorY, s.cursorX, s.cursorY, s.screenStore);
 
-  static const std::string kDown = ExtendedKey(key_code::kDown);
-  static const std::string kRight = ExtendedKey(key_code::kRight);
-  static const std::string kUp = ExtendedKey(key_code::kUp);
-  static const std::string kLeft = ExtendedKey(key_code::kLeft);
   for (;;) {
     const std::string key = editor.con.PollKey();
-    if (key.empty()) continue;
-    if (key == "\x1b") {
-      cancelled = -1;
-      RestorePicture(editor, sel);
-      return;
+    const Key named = DecodeKey(key);
+    if (named == Key::kNone) continue;
+    if (named == Key::kEscape) {
+      RestorePicture(editor, band);
+      return {band.region, SelectionEnd::kCancelled};
     }
     if (key == "L" || key == "D") {
       // The intensity adjustment works on the 256-colour tables only; in the other
       // modes the two keys are ignored and the selection goes on.
-      if (s.screenMode != 13) continue;
-      RestorePicture(editor, sel);
-      AdjustRegionIntensity(editor, key == "L" ? kBrighten : kDarken, x1, y1, x2, y2);
-      return;
+      if (!s.Mode().HasColourTables()) continue;
+      RestorePicture(editor, band);
+      AdjustRegionIntensity(editor, key == "L" ? kBrighten : kDarken, band.region);
+      return {band.region, SelectionEnd::kIntensityApplied};
     }
-    if (key == "\r") {
-      RestorePicture(editor, sel);
-      if (editor.con.ShiftHeld()) shiftHeld = -1;
-      return;
+    if (named == Key::kEnter) {
+      RestorePicture(editor, band);
+      return {band.region, editor.con.ShiftHeld() ? SelectionEnd::kCut : SelectionEnd::kConfirmed};
     }
-    if (key == "=" || key == "+") {
-      ChangeStepWithTone(editor, s.stepSize, StepChange::kLarger);
-    } else if (key == "-" || key == "_") {
-      ChangeStepWithTone(editor, s.stepSize, StepChange::kSmaller);
-    } else if (key == kDown) {
-      Move(editor, sel, Direction::kDown);
-    } else if (key == kRight) {
-      Move(editor, sel, Direction::kRight);
-    } else if (key == kUp) {
-      Move(editor, sel, Direction::kUp);
-    } else if (key == kLeft) {
-      Move(editor, sel, Direction::kLeft);
-    } else if (key == " ") {
+    if (TakeStepKey(editor, key, s.stepSize)) continue;
+    if (const std::optional<Direction> direction = ArrowDirection(named)) {
+      Move(editor, band, *direction);
+    } else if (named == Key::kSpace) {
       // The rectangle is unchanged, so the saved picture under it stays valid.
-      sel.movingSecond = !sel.movingSecond;
-      RestorePicture(editor, sel);
-      DrawBand(editor, sel);
+      band.movingSecond = !band.movingSecond;
+      RestorePicture(editor, band);
+      DrawBand(editor, band);
     }
   }
 }

@@ -1,13 +1,29 @@
-// Marks a rectangle with the rubber band and returns its corners.
+// Marks a rectangle with the rubber band.
 #pragma once
 
 #include "core/editor_state.h"
 
 namespace vellamor {
 
-// Results by reference: corners with x1 <= x2, y1 <= y2 on the screen; shiftHeld and
-// cancelled are -1 (true) or 0 (false).
-void SelectRegion(Editor& editor, int& x1, int& y1, int& x2, int& y2, int& shiftHeld,
-                  int& cancelled);
+// How a selection ended.
+enum class SelectionEnd {
+  kConfirmed,         // Enter
+  kCut,               // Enter with a Shift key held: the copy command erases the region
+  kCancelled,         // Esc: the picture is as it was and the region means nothing
+  kIntensityApplied,  // "L" or "D" in the 256-colour mode brightened or darkened it
+};
+
+struct Selection {
+  Region region;  // x1 <= x2 and y1 <= y2, on the screen
+  SelectionEnd end = SelectionEnd::kConfirmed;
+
+  bool Cancelled() const { return end == SelectionEnd::kCancelled; }
+};
+
+// Lets the user mark a rectangle, starting as the one pixel at the cursor. The
+// callers hide the cursor before and show it after. Capital "L" and "D" brighten or
+// darken the rectangle through the intensity adjustment (256-colour mode only) and
+// end the selection; the caller then goes on as after Enter.
+Selection SelectRegion(Editor& editor);
 
 }  // namespace vellamor

@@ -10,32 +10,22 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 binary=$(realpath "${1:-$here/build/vellamor}")
 seconds=${2:-10}
 [[ -x $binary ]] || { echo "measure_idle_cpu: no program at $binary" >&2; exit 1; }
-for tool in Xvfb xdotool; do
+for tool in xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "measure_idle_cpu: $tool is missing" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
 app_pid=""
-source "$here/scripts/stop_process.sh"
+source "$here/scripts/xvfb.sh"
 # shellcheck disable=SC2317
 cleanup() {
   stop "$app_pid"
-  stop "$xvfb_pid"
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "measure_idle_cpu: Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-export SDL_VIDEODRIVER=x11
+start_xvfb "$work" || exit 1
 
 cd "$work"
 "$binary" >"$work/app.log" 2>&1 &

@@ -6,6 +6,7 @@
 #include "core/cursor.h"
 #include "platform/errors.h"
 #include "tests/editor_fixture.h"
+#include "tests/error_of.h"
 #include "tools/colour_chooser.h"
 
 namespace vellamor {
@@ -27,12 +28,12 @@ void Choose(EditorMachine& m, int drawColour) {
 // shown on top as the main loop leaves it.
 void DrawPicture(EditorMachine& m) {
   ToggleCursor(m.editor);
-  const int colours = m.state.maxColour + 1;
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    m.gfx.Line(0, y, m.state.maxX, y, (y * 7) % colours);
+  const int colours = m.state.MaxColour() + 1;
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    m.gfx.Line(0, y, m.state.MaxX(), y, (y * 7) % colours);
   }
-  m.gfx.Line(0, 0, m.state.maxX, m.state.maxY, colours - 1);
-  m.gfx.Line(0, m.state.maxY, m.state.maxX, 0, 1);
+  m.gfx.Line(0, 0, m.state.MaxX(), m.state.MaxY(), colours - 1);
+  m.gfx.Line(0, m.state.MaxY(), m.state.MaxX(), 0, 1);
   ToggleCursor(m.editor);
 }
 
@@ -274,12 +275,7 @@ TEST(ChooserBadInput, AColourOutsideTheModeRaisesError5WithThePictureSaved) {
   DrawPicture(m);
   const std::vector<std::uint8_t> picture = m.adapter.pixels;
   m.state.drawColour = 9;
-  try {
-    ColourChooser(m.editor);
-    FAIL() << "no error";
-  } catch (const BasicError& error) {
-    EXPECT_EQ(error.code, 5);
-  }
+  EXPECT_EQ(ErrorOf([&] { ColourChooser(m.editor); }), 5);
   EXPECT_EQ(m.adapter.pixels, picture);
   // screenStore holds the picture, as the error handler expects when it restores it.
   m.gfx.Line(0, 0, 319, 199, 0, LineKind::kFilledBox);

@@ -21,7 +21,8 @@ TEST(ApplyPalette, InMode13BuildsPaletteValuesAndLoadsTheDac) {
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(m.state.paletteValues[i], cases[i].second) << i;
     EXPECT_EQ(m.adapter.dac[i][0], cases[i].first[0]) << i;
-    EXPECT_EQ(m.state.dacBlock[3 * i + 1], cases[i].first[1]) << i;
+    EXPECT_EQ(m.adapter.dac[i][1], cases[i].first[1]) << i;
+    EXPECT_EQ(m.adapter.dac[i][2], cases[i].first[2]) << i;
   }
   EXPECT_EQ(m.adapter.dac[200], (Rgb6{0, 0, 0}));  // black entries are loaded too
 }

@@ -15,6 +15,7 @@
 #include "platform/console_services.h"
 #include "platform/errors.h"
 #include "platform/headless_backend.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -78,13 +79,8 @@ class ConsoleCommandTest : public ::testing::Test {
     return words;
   }
 
-  int ErrorOf(const std::string& command) {
-    try {
-      console_->RunCommand(command);
-    } catch (const BasicError& error) {
-      return error.code;
-    }
-    return 0;
+  int ErrorOfCommand(const std::string& command) {
+    return ErrorOf([&] { console_->RunCommand(command); });
   }
 
   AdapterState adapter_;
@@ -184,7 +180,7 @@ class CommandSpellingTest : public ConsoleCommandTest,
 
 TEST_P(CommandSpellingTest, IsUnderstood) {
   Touch("A.SCN");
-  ASSERT_EQ(ErrorOf(GetParam()), 0);
+  ASSERT_EQ(ErrorOfCommand(GetParam()), 0);
   EXPECT_EQ(ListedScreenFiles("out.lst"), Names{"A.SCN"});
 }
 
@@ -197,7 +193,7 @@ class UnsupportedCommandTest : public ConsoleCommandTest,
                                public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(UnsupportedCommandTest, IsFeatureUnavailableAndWritesNothing) {
-  EXPECT_EQ(ErrorOf(GetParam()), 73);
+  EXPECT_EQ(ErrorOfCommand(GetParam()), 73);
   EXPECT_TRUE(fs::is_empty(work_));
 }
 
@@ -207,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, UnsupportedCommandTest,
                                            "dir a.scn b.scn >x", "dir *.scn >", "dir *.scn >a b"));
 
 TEST_F(ConsoleCommandTest, TheListingFileFollowsTheFileRules) {
-  EXPECT_EQ(ErrorOf("dir *.scn /w >missing/out.lst"), 76);
-  EXPECT_EQ(ErrorOf("dir *.scn /w >out?.lst"), 64);
+  EXPECT_EQ(ErrorOfCommand("dir *.scn /w >missing/out.lst"), 76);
+  EXPECT_EQ(ErrorOfCommand("dir *.scn /w >out?.lst"), 64);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/drawing_commands.h"
 #include "core/cursor.h"
-#include "core/drawing_commands.h"
 #include "platform/errors.h"
 #include "tests/editor_fixture.h"
 
@@ -20,13 +20,14 @@ using support::TextRow;
 // The picture of a run with the shown cursor taken away.
 std::vector<std::uint8_t> Picture(const RunResult& r) {
   std::vector<std::uint8_t> pixels = r.adapter.pixels;
-  const auto at = static_cast<std::size_t>(r.state.cursorY * (r.state.maxX + 1) + r.state.cursorX);
-  pixels[at] = static_cast<std::uint8_t>(pixels[at] ^ r.state.markColour);
+  const auto at =
+      static_cast<std::size_t>(r.state.cursorY * (r.state.MaxX() + 1) + r.state.cursorX);
+  pixels[at] = static_cast<std::uint8_t>(pixels[at] ^ r.state.Mode().markColour);
   return pixels;
 }
 
 int At(const RunResult& r, const std::vector<std::uint8_t>& pixels, int x, int y) {
-  return pixels[static_cast<std::size_t>(y * (r.state.maxX + 1) + x)];
+  return pixels[static_cast<std::size_t>(y * (r.state.MaxX() + 1) + x)];
 }
 
 int Lit(const std::vector<std::uint8_t>& pixels) {
@@ -44,7 +45,7 @@ TEST_P(ChainsInEveryMode, EnterBeforeAnyLineOrBoxDrawsNothing) {
   RunResult with = RunKeys(digit + "D{Right*2}{Enter}{Down}{F2}{Enter}");
   RunResult without = RunKeys(digit + "D{Right*2}{Down}{F2}");
   EXPECT_EQ(with.adapter.pixels, without.adapter.pixels);
-  EXPECT_EQ(with.state.lineMode, 0);
+  EXPECT_EQ(with.state.lineMode, ChainKind::kNone);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, ChainsInEveryMode,
@@ -76,7 +77,7 @@ TEST(Chains, EnterTwiceWithoutMovingDrawsASinglePixel) {
 TEST(Chains, ABoxAfterALineChainStartsAtTheCursor) {
   // Lines (160, 100)-(190, 100)-(190, 130); "B" at (140, 130); Enter at (120, 110).
   RunResult r = RunKeys("3L{Right*3}{Enter}{Down*3}{Enter}{Left*5}B{Up*2}{Left*2}{Enter}");
-  EXPECT_EQ(r.state.lineMode, 2);
+  EXPECT_EQ(r.state.lineMode, ChainKind::kBoxes);
   const std::vector<std::uint8_t> pixels = Picture(r);
   // The box (120, 110)-(140, 130).
   for (int x = 120; x <= 140; ++x) {
@@ -217,8 +218,8 @@ TEST_P(Spray, DrawsATenthOfTheRegionRoundedHalfToEvenAllInside) {
   EXPECT_EQ(m.con.Random(), reference.con.Random());
 
   int lit = 0;
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    for (int x = 0; x <= m.state.maxX; ++x) {
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    for (int x = 0; x <= m.state.MaxX(); ++x) {
       const int p = support::PixelAt(m.adapter, x, y);
       if (p == 0) continue;
       ++lit;
@@ -264,8 +265,8 @@ TEST(SprayCancelled, DrawsNothingAndTakesNoRandomNumber) {
 // --- The intensity prompt (F5) -----------------------------------------------------
 
 void PaintBusyPicture(EditorMachine& m) {
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    for (int x = 0; x <= m.state.maxX; ++x) m.gfx.SetPixel(x, y, (x * 7 + y * 13 + x * y) & 255);
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    for (int x = 0; x <= m.state.MaxX(); ++x) m.gfx.SetPixel(x, y, (x * 7 + y * 13 + x * y) & 255);
   }
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_runner.h"
+#include "app/startup.h"
 #include "core/editor_state.h"
-#include "core/startup.h"
 #include "platform/headless_backend.h"
-#include "tests/runner/editor_on_backend.h"
-#include "tests/runner/runner.h"
+#include "tests/editor_on_backend.h"
 
 namespace vellamor::support {
 

@@ -141,9 +141,9 @@ TEST(EllipseTool, TakesItsStepFromStepSize) {
 void ScatterPicture(EditorMachine& m) {
   ToggleCursor(m.editor);
   std::mt19937 random(7);
-  std::uniform_int_distribution<int> colour(0, m.state.maxColour);
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    for (int x = 0; x <= m.state.maxX; ++x) m.gfx.SetPixel(x, y, colour(random));
+  std::uniform_int_distribution<int> colour(0, m.state.MaxColour());
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    for (int x = 0; x <= m.state.MaxX(); ++x) m.gfx.SetPixel(x, y, colour(random));
   }
   ToggleCursor(m.editor);
 }
@@ -161,8 +161,8 @@ class EllipseEdges : public ::testing::TestWithParam<EdgeCase> {
  protected:
   // The cursor position named by the case.
   static void Place(EditorMachine& m, const std::string& where) {
-    const int maxX = m.state.maxX;
-    const int maxY = m.state.maxY;
+    const int maxX = m.state.MaxX();
+    const int maxY = m.state.MaxY();
     if (where == "centre") return;
     if (where == "topLeft") PlaceCursor(m, 0, 0);
     if (where == "topRight") PlaceCursor(m, maxX, 0);

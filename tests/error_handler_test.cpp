@@ -1,9 +1,9 @@
 // The error handler: its messages, and the picture, palette and main loop afterwards.
 #include <gtest/gtest.h>
 
+#include "app/error_handler.h"
+#include "app/main_loop.h"
 #include "core/cursor.h"
-#include "core/error_handler.h"
-#include "core/main_loop.h"
 #include "platform/errors.h"
 #include "tests/editor_fixture.h"
 
@@ -41,7 +41,7 @@ void CoverPictureWithTextScreen(EditorMachine& m) {
   m.gfx.Line(10, 10, 60, 40, 2, LineKind::kFilledBox);
   s.paletteValues = {0, 4, 2, 14};  // the user's colours
   ToggleCursor(m.editor);           // the menu hides the cursor before it captures
-  m.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
+  m.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
   m.gfx.SetMode(0);
   m.con.Print("menu text");
 }
@@ -72,7 +72,7 @@ TEST(ErrorHandler, RestoresPictureAndPaletteThenTheMainLoopRuns) {
   EXPECT_EQ(PixelAt(m.adapter, 160, 100), 0);
   // A second failure is handled the same way.
   ToggleCursor(m.editor);
-  m.gfx.Capture(0, 0, m.state.maxX, m.state.maxY, m.state.screenStore);
+  m.gfx.Capture(0, 0, m.state.MaxX(), m.state.MaxY(), m.state.screenStore);
   m.gfx.SetMode(0);
   HandleError(m.editor, 70);
   EXPECT_EQ(m.adapter.mode, 1);
@@ -95,12 +95,12 @@ TEST(ErrorHandler, OutOfMemoryEndsTheProgramAfterAKey) {
 TEST(ErrorHandler, AreaTooLargeRestoresTheTopStripOnly) {
   EditorMachine m(5, " ");
   EditorState& s = m.state;
-  m.gfx.Line(0, 0, s.maxX, s.maxY, 4, LineKind::kFilledBox);  // the picture
-  m.gfx.Capture(0, 0, s.maxX, s.maxY, s.undoImage);
+  m.gfx.Line(0, 0, s.MaxX(), s.MaxY(), 4, LineKind::kFilledBox);  // the picture
+  m.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.undoImage);
   HandleError(m.editor, 14);
   EXPECT_EQ(PixelAt(m.adapter, s.cursorX, s.cursorY), 4 ^ 15);  // the cursor is shown
-  for (int y = 0; y <= s.maxY; y += 7) {
-    for (int x = 0; x <= s.maxX; x += 5) {
+  for (int y = 0; y <= s.MaxY(); y += 7) {
+    for (int x = 0; x <= s.MaxX(); x += 5) {
       ASSERT_EQ(PixelAt(m.adapter, x, y), 4) << x << "," << y;
     }
   }

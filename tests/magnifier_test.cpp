@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "core/cursor.h"
-#include "core/main_loop.h"
 #include "platform/errors.h"
 #include "tests/editor_fixture.h"
 #include "tools/magnifier.h"
@@ -26,15 +26,15 @@ int LitPixels(const AdapterState& a) {
 
 // A colour for every screen pixel, never 0, so that cells stand out from the gaps.
 int Pattern(const EditorState& s, int x, int y) {
-  return 1 + (x * 3 + y * 5) % s.maxColour;
+  return 1 + (x * 3 + y * 5) % s.MaxColour();
 }
 
 // An editor whose whole picture is the pattern, with the cursor shown at (x, y).
 struct PatternMachine {
   PatternMachine(int digit, const std::string& keys, int x, int y) : m(digit, keys) {
     ToggleCursor(m.editor);
-    for (int py = 0; py <= m.state.maxY; ++py) {
-      for (int px = 0; px <= m.state.maxX; ++px) m.gfx.SetPixel(px, py, Pattern(m.state, px, py));
+    for (int py = 0; py <= m.state.MaxY(); ++py) {
+      for (int px = 0; px <= m.state.MaxX(); ++px) m.gfx.SetPixel(px, py, Pattern(m.state, px, py));
     }
     m.state.cursorX = x;
     m.state.cursorY = y;
@@ -137,16 +137,16 @@ TEST_P(MagnifierView, ShowsTheAreaAtActualSizeAndEnlarged) {
   ASSERT_FALSE(p.Run());
   const EditorState& s = p.m.state;
   const AdapterState& a = p.m.adapter;
-  const int white = s.markColour;  // 15 as the mode shows it
+  const int white = s.Mode().markColour;  // 15 as the mode shows it
   const int w = c.cellWidth;
   const int h = c.cellHeight;
   EXPECT_EQ(MagnifierCellSize(s).width, w);
   EXPECT_EQ(MagnifierCellSize(s).height, h);
 
   EXPECT_EQ(PixelAt(a, 0, 0), white);
-  EXPECT_EQ(PixelAt(a, s.maxX, s.maxY), white);
+  EXPECT_EQ(PixelAt(a, s.MaxX(), s.MaxY()), white);
   EXPECT_EQ(PixelAt(a, 1, 1), c.background);
-  EXPECT_EQ(PixelAt(a, s.maxX - 1, s.maxY - 1), c.background);
+  EXPECT_EQ(PixelAt(a, s.MaxX() - 1, s.MaxY() - 1), c.background);
   EXPECT_EQ(PixelAt(a, 8, 8), c.background);
   for (int i = 9; i <= 60; ++i) {
     EXPECT_EQ(PixelAt(a, i, 9), white) << i;

@@ -1,7 +1,8 @@
 // The main loop: key table, cursor moves, step keys and undo.
 #include <gtest/gtest.h>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
+#include "platform/keys.h"
 #include "tests/editor_fixture.h"
 
 namespace vellamor {
@@ -73,7 +74,7 @@ TEST(Undo, RemovesAWholeLineChain) {
   EXPECT_EQ(PixelAt(drawn.adapter, 175, 100), 3);
   EXPECT_EQ(PixelAt(drawn.adapter, 190, 110), 3);
   EXPECT_EQ(drawn.state.undoReady, 1);
-  EXPECT_EQ(drawn.state.lineMode, 1);
+  EXPECT_EQ(drawn.state.lineMode, ChainKind::kLines);
   RunResult undone = RunKeys("1L{Right*3}{Enter}{Down*2}{Enter}U");
   EXPECT_EQ(LitPixels(undone.adapter), 1);
   EXPECT_EQ(PixelAt(undone.adapter, 190, 120), 3);  // the cursor, shown where it is now
@@ -94,12 +95,12 @@ TEST(Undo, DotsTakeNoSnapshot) {
 TEST(Chains, EnterBeforeAnyChainDrawsNothing) {
   RunResult r = RunKeys("1{Right*2}{Enter}{Down}{Enter}");
   EXPECT_EQ(LitPixels(r.adapter), 1);
-  EXPECT_EQ(r.state.lineMode, 0);
+  EXPECT_EQ(r.state.lineMode, ChainKind::kNone);
 }
 
 TEST(Chains, LowerCaseLettersActAsCapitals) {
   RunResult r = RunKeys("3b{Right*4}{Down*3}{Enter}");
-  EXPECT_EQ(r.state.lineMode, 2);
+  EXPECT_EQ(r.state.lineMode, ChainKind::kBoxes);
   // A box outline from (160, 100) to (200, 130).
   EXPECT_EQ(PixelAt(r.adapter, 160, 100), 15);
   EXPECT_EQ(PixelAt(r.adapter, 180, 130), 15);

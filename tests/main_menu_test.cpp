@@ -120,7 +120,6 @@ TEST(MenuKeys, AFailedMergeStillEndsInReplaceMode) {
   TempFolder dir;
   RunResult r = RunKeys("1{Esc}Fnowhere/x.pal{Enter} ", dir.Path());
   EXPECT_EQ(r.adapter.mode, 1);  // the handler put the picture back
-  EXPECT_EQ(r.state.paletteLoadMode, 0);
 }
 
 TEST(MenuKeys, TheListsLastKeyRunsAtOnceBesideTheList) {

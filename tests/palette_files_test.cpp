@@ -54,17 +54,17 @@ TEST_P(PaletteFileSave, HoldsTheHeaderAndTheColoursOnly) {
   ASSERT_EQ(file.size(), GetParam().size);
   const EditorState& s = m.state;
   EXPECT_EQ(Int16At(file, 0), GetParam().screenMode);
-  EXPECT_EQ(Int16At(file, 2), s.maxX);
-  EXPECT_EQ(Int16At(file, 4), s.maxY);
-  EXPECT_EQ(Int16At(file, 6), s.maxColour);
-  EXPECT_EQ(Int16At(file, 8), s.modeChoice);
+  EXPECT_EQ(Int16At(file, 2), s.MaxX());
+  EXPECT_EQ(Int16At(file, 4), s.MaxY());
+  EXPECT_EQ(Int16At(file, 6), s.MaxColour());
+  EXPECT_EQ(Int16At(file, 8), static_cast<int>(s.Mode().colourClass));
   EXPECT_EQ(Int16At(file, 10), s.cursorX);
   EXPECT_EQ(Int16At(file, 12), s.cursorY);
-  EXPECT_EQ(Int16At(file, 14), s.imageCells);
+  EXPECT_EQ(Int16At(file, 14), s.Mode().imageCells);
   for (std::size_t i = 0; i < s.paletteValues.size(); ++i) {
     EXPECT_EQ(Int32At(file, 16 + 4 * i), s.paletteValues[i]) << i;
   }
-  if (s.screenMode == 13) {
+  if (s.ScreenMode() == 13) {
     for (std::size_t i = 0; i < 256; ++i) {
       for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(Int16At(file, 1040 + 6 * i + 2 * k), s.rgbValues[i][k]) << i << "/" << k;
@@ -117,7 +117,6 @@ TEST(PaletteFileLoad, MergeKeepsZeroEntriesAndReplaceTakesThem) {
   EditorMachine merged(1, "FSOME{Enter}", dir.Path());
   EXPECT_THROW(MainMenu(merged.editor), ProgramEnd);
   EXPECT_EQ(merged.state.paletteValues, (std::vector<std::int32_t>{5, 6, 13, 7}));
-  EXPECT_EQ(merged.state.paletteLoadMode, 0);
 
   EditorMachine replaced(1, "ESOME{Enter}", dir.Path());
   EXPECT_THROW(MainMenu(replaced.editor), ProgramEnd);

@@ -25,19 +25,19 @@ int PatternPixel(int x, int y) {
 void MakeClipboard(EditorMachine& m, int width, int height) {
   ToggleCursor(m.editor);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) m.gfx.SetPixel(x, y, PatternPixel(x, y) & m.state.maxColour);
+    for (int x = 0; x < width; ++x) m.gfx.SetPixel(x, y, PatternPixel(x, y) & m.state.MaxColour());
   }
   m.gfx.Capture(0, 0, width - 1, height - 1, m.state.clipImage);
   m.state.clipWidth = width;
   m.state.clipHeight = height;
   m.state.clipReady = 1;
-  m.gfx.Line(0, 0, m.state.maxX, m.state.maxY, 0, LineKind::kFilledBox);
+  m.gfx.Line(0, 0, m.state.MaxX(), m.state.MaxY(), 0, LineKind::kFilledBox);
   ToggleCursor(m.editor);
 }
 
 void FillScreen(EditorMachine& m, int attribute) {
   ToggleCursor(m.editor);
-  m.gfx.Line(0, 0, m.state.maxX, m.state.maxY, attribute, LineKind::kFilledBox);
+  m.gfx.Line(0, 0, m.state.MaxX(), m.state.MaxY(), attribute, LineKind::kFilledBox);
   ToggleCursor(m.editor);
 }
 
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> Picture(EditorMachine& m) {
 }
 
 int At(const std::vector<std::uint8_t>& pixels, const EditorMachine& m, int x, int y) {
-  return pixels[static_cast<std::size_t>(y * (m.state.maxX + 1) + x)];
+  return pixels[static_cast<std::size_t>(y * (m.state.MaxX() + 1) + x)];
 }
 
 struct EnterCase {
@@ -70,8 +70,8 @@ TEST_P(PasteEnter, LeavesTheImageAtTheCursor) {
   EXPECT_EQ(m.state.cursorX, 140);
   EXPECT_EQ(m.state.cursorY, 110);
   const std::vector<std::uint8_t> pixels = Picture(m);
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    for (int x = 0; x <= m.state.maxX; ++x) {
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    for (int x = 0; x <= m.state.MaxX(); ++x) {
       const bool inside = x >= 140 && x < 170 && y >= 110 && y < 130;
       const int image = inside ? PatternPixel(x - 140, y - 110) : 0;
       const int expected = !inside ? c.background : c.stamped ? image : image ^ c.background;
@@ -106,8 +106,8 @@ TEST(PastePreview, FollowsTheArrowKeysAsAnXorImage) {
   MakeClipboard(m, 10, 10);
   FillScreen(m, 6);
   EXPECT_THROW(PasteTool(m.editor), ProgramEnd);
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    for (int x = 0; x <= m.state.maxX; ++x) {
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    for (int x = 0; x <= m.state.MaxX(); ++x) {
       const bool inside = x >= 170 && x < 180 && y >= 110 && y < 120;
       const int expected = inside ? PatternPixel(x - 170, y - 110) ^ 6 : 6;
       ASSERT_EQ(PixelAt(m.adapter, x, y), expected) << x << "," << y;  // no cursor shown
@@ -136,7 +136,8 @@ TEST_P(PasteEdges, TheWholeImageStaysOnTheScreen) {
   const std::vector<std::uint8_t> pixels = Picture(m);
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
-      ASSERT_EQ(At(pixels, m, c.cursorX + x, c.cursorY + y), PatternPixel(x, y) & m.state.maxColour)
+      ASSERT_EQ(At(pixels, m, c.cursorX + x, c.cursorY + y),
+                PatternPixel(x, y) & m.state.MaxColour())
           << x << "," << y;
     }
   }

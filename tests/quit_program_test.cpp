@@ -39,7 +39,7 @@ struct QuitMachine {
   QuitMachine(const std::string& keys, const std::filesystem::path& dir,
               const std::filesystem::path& data = VELLAMOR_STAGED_DATA)
       : m(1, keys, dir, data) {
-    m.gfx.Capture(0, 0, m.state.maxX, m.state.maxY, m.state.screenStore);
+    m.gfx.Capture(0, 0, m.state.MaxX(), m.state.MaxY(), m.state.screenStore);
     m.gfx.SetMode(0);
     m.con.SetColour(9, 0);
     m.con.Locate(5, 1);

@@ -50,13 +50,14 @@ TEST_P(RandomKeys, NeverCrashAndKeepTheInvariants) {
     ASSERT_NO_THROW(r = RunKeys(keys, dir.Path())) << "seed " << seed << ": " << keys;
     const EditorState& s = r.state;
     EXPECT_GE(s.cursorX, 0) << keys;
-    EXPECT_LE(s.cursorX, s.maxX) << keys;
+    EXPECT_LE(s.cursorX, s.MaxX()) << keys;
     EXPECT_GE(s.cursorY, 0) << keys;
-    EXPECT_LE(s.cursorY, s.maxY) << keys;
+    EXPECT_LE(s.cursorY, s.MaxY()) << keys;
     EXPECT_TRUE(s.stepSize == 1 || s.stepSize == 10 || s.stepSize == 100) << keys;
     EXPECT_TRUE(s.undoReady == 0 || s.undoReady == 1) << keys;
     EXPECT_TRUE(s.clipReady == 0 || s.clipReady == 1) << keys;
-    EXPECT_TRUE(s.lineMode >= 0 && s.lineMode <= 2) << keys;
+    const int chain = static_cast<int>(s.lineMode);
+    EXPECT_TRUE(chain >= 0 && chain <= 2) << keys;
   }
 }
 

@@ -2,6 +2,8 @@
 // outside, clamping, a full palette, factor 0 and the smallest region.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 #include "core/cursor.h"
@@ -9,6 +11,7 @@
 #include "platform/errors.h"
 #include "region/region_intensity.h"
 #include "tests/editor_fixture.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -65,22 +68,27 @@ class RegionIntensity : public ::testing::Test {
     EXPECT_EQ(m.state.colourCounts[static_cast<std::size_t>(k)], 32000) << "entry " << k;
   }
 
+  // Entries that this call handed out, marked with the taken count.
+  int TakenEntries() const {
+    return static_cast<int>(
+        std::count(m.state.colourCounts.begin(), m.state.colourCounts.end(), 32000));
+  }
+
   EditorMachine m;
 };
 
 TEST_F(RegionIntensity, ColourUsedInsideAndOutsideKeepsItsEntryOutside) {
   Paint(100, 50, 219, 149, 1);  // half of it inside the region
   const auto before = m.adapter.pixels;
-  AdjustRegionIntensity(m.editor, 2, 160, 0, 319, 199);
+  AdjustRegionIntensity(m.editor, 2, {160, 0, 319, 199});
   // Colour 1 first, then kBackground, each into the lowest entry no pixel uses: 0, then 2.
   ExpectPicture(before, 160, 0, 319, 199, [](int c) { return c == 1 ? 0 : 2; });
   ExpectEntry(0, {3, 2, 2});
   ExpectEntry(2, {10, 5, 2});
   EXPECT_EQ(RgbOf(1), (Rgb{1, 0, 0}));
   EXPECT_EQ(RgbOf(kBackground), (Rgb{8, 3, 0}));
-  EXPECT_EQ(m.state.colourWork[1], 1);
-  EXPECT_EQ(m.state.colourWork[kBackground], 1);
-  EXPECT_EQ(m.state.colourWork[0], 0);
+  // Two colours were found in the region, so two entries were taken; colour 0 was not.
+  EXPECT_EQ(TakenEntries(), 2);
 }
 
 TEST_F(RegionIntensity, ExactMatchIsReusedWithoutANewEntry) {
@@ -88,7 +96,7 @@ TEST_F(RegionIntensity, ExactMatchIsReusedWithoutANewEntry) {
   SetRgb(77, {3, 2, 2});
   const auto before = m.adapter.pixels;
   const auto paletteBefore = m.state.paletteValues;
-  AdjustRegionIntensity(m.editor, 2, 100, 50, 219, 149);
+  AdjustRegionIntensity(m.editor, 2, {100, 50, 219, 149});
   ExpectPicture(before, 100, 50, 219, 149, [](int) { return 77; });
   EXPECT_EQ(m.state.paletteValues, paletteBefore);
   EXPECT_EQ(m.state.colourCounts[0], 0);
@@ -100,7 +108,7 @@ TEST_F(RegionIntensity, TwoAlikeColoursShareTheEntryMadeForTheFirst) {
   Paint(10, 10, 19, 19, 1);
   Paint(20, 10, 29, 19, 5);
   const auto before = m.adapter.pixels;
-  AdjustRegionIntensity(m.editor, 2, 10, 10, 29, 19);
+  AdjustRegionIntensity(m.editor, 2, {10, 10, 29, 19});
   ExpectPicture(before, 10, 10, 29, 19, [](int) { return 0; });
   ExpectEntry(0, {3, 2, 2});
 }
@@ -126,7 +134,7 @@ TEST_P(ClampedEntry, ComponentPastTheRangeMakesAClampedEntry) {
   Paint(10, 10, 19, 19, 1);
   Paint(20, 10, 29, 19, 3);
   const auto before = m.adapter.pixels;
-  AdjustRegionIntensity(m.editor, c.factor, 10, 10, 29, 19);
+  AdjustRegionIntensity(m.editor, c.factor, {10, 10, 29, 19});
   ExpectPicture(before, 10, 10, 29, 19, [](int old) { return old == 1 ? 0 : 2; });
   ExpectEntry(0, c.clamped);
   ExpectEntry(2, c.clamped);
@@ -154,7 +162,7 @@ TEST_F(RegionIntensity, FullPaletteChangesOnlyWhereAnExactMatchExists) {
   const auto before = m.adapter.pixels;
   const auto rgbBefore = m.state.rgbValues;
   const auto paletteBefore = m.state.paletteValues;
-  AdjustRegionIntensity(m.editor, 2, 40, 30, 139, 129);
+  AdjustRegionIntensity(m.editor, 2, {40, 30, 139, 129});
   // v + 2 is entry v + 2; v = 62 and 63 have no match and no free entry.
   ExpectPicture(before, 40, 30, 139, 129, [](int c) { return c % 64 <= 61 ? c % 64 + 2 : c; });
   EXPECT_EQ(m.state.rgbValues, rgbBefore);
@@ -175,7 +183,7 @@ TEST_F(RegionIntensity, FactorZeroKeepsTheLookButMayRenumber) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) lookBefore.push_back(shown(x, y));
   }
-  AdjustRegionIntensity(m.editor, 0, 0, 0, 59, 39);
+  AdjustRegionIntensity(m.editor, 0, {0, 0, 59, 39});
   // 3 has no twin: a copy in free entry 0; 5 goes to its twin 9; kBackground to a copy in 1.
   ExpectPicture(before, 0, 0, 59, 39, [](int c) { return c == 3 ? 0 : c == 5 ? 9 : 1; });
   ExpectEntry(0, {3, 0, 0});
@@ -193,19 +201,17 @@ TEST_F(RegionIntensity, ComponentsOutOfRangeShiftByTheWholeFactor) {
   SetRgb(77, {30, 30, 30});
   Paint(10, 10, 19, 19, 1);
   const auto before = m.adapter.pixels;
-  AdjustRegionIntensity(m.editor, -70, 10, 10, 19, 19);
+  AdjustRegionIntensity(m.editor, -70, {10, 10, 19, 19});
   ExpectPicture(before, 10, 10, 19, 19, [](int) { return 77; });
   EXPECT_EQ(m.state.colourCounts[0], 0);
 }
 
 TEST_F(RegionIntensity, OnePixelRegion) {
   const auto before = m.adapter.pixels;
-  AdjustRegionIntensity(m.editor, 4, 150, 100, 150, 100);
+  AdjustRegionIntensity(m.editor, 4, {150, 100, 150, 100});
   ExpectPicture(before, 150, 100, 150, 100, [](int) { return 0; });
   ExpectEntry(0, {12, 7, 4});
-  int inRegion = 0;
-  for (std::int16_t w : m.state.colourWork) inRegion += w;
-  EXPECT_EQ(inRegion, 1);
+  EXPECT_EQ(TakenEntries(), 1);  // one colour found in the region
 }
 
 TEST_F(RegionIntensity, RectangleOffTheScreenIsRefused) {
@@ -213,12 +219,11 @@ TEST_F(RegionIntensity, RectangleOffTheScreenIsRefused) {
   const auto rgbBefore = m.state.rgbValues;
   for (const std::array<int, 4>& r :
        {std::array<int, 4>{-1, 0, 10, 10}, {0, -1, 10, 10}, {300, 0, 320, 10}, {0, 190, 10, 200}}) {
-    try {
-      AdjustRegionIntensity(m.editor, 2, r[0], r[1], r[2], r[3]);
-      ADD_FAILURE() << "no error for " << r[0] << ", " << r[1] << ", " << r[2] << ", " << r[3];
-    } catch (const BasicError& error) {
-      EXPECT_EQ(error.code, error_code::kIllegalFunctionCall);
-    }
+    EXPECT_EQ(ErrorOf([&] {
+                AdjustRegionIntensity(m.editor, 2, {r[0], r[1], r[2], r[3]});
+              }),
+              error_code::kIllegalFunctionCall)
+        << r[0] << ", " << r[1] << ", " << r[2] << ", " << r[3];
   }
   EXPECT_EQ(m.adapter.pixels, before);
   EXPECT_EQ(m.state.rgbValues, rgbBefore);
@@ -227,12 +232,11 @@ TEST_F(RegionIntensity, RectangleOffTheScreenIsRefused) {
 TEST(RegionIntensityModes, OtherModesAreRefused) {
   EditorMachine m(3);
   const auto before = m.adapter.pixels;
-  try {
-    AdjustRegionIntensity(m.editor, 2, 0, 0, 10, 10);
-    ADD_FAILURE() << "no error outside mode 13";
-  } catch (const BasicError& error) {
-    EXPECT_EQ(error.code, error_code::kIllegalFunctionCall);
-  }
+  EXPECT_EQ(ErrorOf([&] {
+              AdjustRegionIntensity(m.editor, 2, {0, 0, 10, 10});
+            }),
+            error_code::kIllegalFunctionCall)
+      << "outside mode 13";
   EXPECT_EQ(m.adapter.pixels, before);
 }
 

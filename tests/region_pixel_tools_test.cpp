@@ -8,10 +8,10 @@
 
 #include "core/cursor.h"
 #include "platform/errors.h"
+#include "region/mirror_region.h"
+#include "region/replace_colour.h"
+#include "region/trim_colour_bottom.h"
 #include "tests/editor_fixture.h"
-#include "tools/mirror_region.h"
-#include "tools/replace_colour.h"
-#include "tools/trim_colour_bottom.h"
 
 namespace vellamor {
 namespace {
@@ -23,19 +23,19 @@ using support::PixelAt;
 struct PictureMachine {
   explicit PictureMachine(int digit = 6, const std::string& keys = "") : m(digit, keys) {
     ToggleCursor(m.editor);
-    for (int y = 0; y <= m.state.maxY; ++y) {
-      for (int x = 0; x <= m.state.maxX; ++x) m.gfx.SetPixel(x, y, Colour(x, y));
+    for (int y = 0; y <= m.state.MaxY(); ++y) {
+      for (int x = 0; x <= m.state.MaxX(); ++x) m.gfx.SetPixel(x, y, Colour(x, y));
     }
     original = m.adapter.pixels;
   }
   int Colour(int x, int y) const { return (x % 10 + 10 * (y % 5) + 7 * (x / 10 + y / 5)) & 255; }
   int Original(int x, int y) const {
-    return original[static_cast<std::size_t>(y * (m.state.maxX + 1) + x)];
+    return original[static_cast<std::size_t>(y * (m.state.MaxX() + 1) + x)];
   }
   // Every pixel equals the expectation, which returns -1 where the original stays.
   void ExpectPicture(const std::function<int(int, int)>& expected) const {
-    for (int y = 0; y <= m.state.maxY; ++y) {
-      for (int x = 0; x <= m.state.maxX; ++x) {
+    for (int y = 0; y <= m.state.MaxY(); ++y) {
+      for (int x = 0; x <= m.state.MaxX(); ++x) {
         const int e = expected(x, y);
         ASSERT_EQ(PixelAt(m.adapter, x, y), e < 0 ? Original(x, y) : e) << x << "," << y;
       }
@@ -61,7 +61,7 @@ class MirrorAreaCases : public ::testing::TestWithParam<MirrorCase> {};
 TEST_P(MirrorAreaCases, WritesTheFlippedImageBesideTheRegionOnly) {
   const MirrorCase& c = GetParam();
   PictureMachine p;
-  MirrorArea(p.m.editor, c.x1, c.y1, c.x2, c.y2, c.side);
+  MirrorArea(p.m.editor, {c.x1, c.y1, c.x2, c.y2}, c.side);
   p.ExpectPicture([&](int x, int y) {
     int sx = 0, sy = 0;
     return c.source(x, y, sx, sy) ? p.Original(sx, sy) : -1;
@@ -166,7 +166,7 @@ TEST(MirrorRegion, CancelledSelectionChangesNothing) {
 TEST(ReplaceColourInArea, ChangesOnlyTheOldColourInsideTheRegion) {
   PictureMachine p;
   const int oldColour = p.Original(35, 22);
-  ReplaceColourInArea(p.m.editor, 30, 20, 79, 49, oldColour, 200);
+  ReplaceColourInArea(p.m.editor, {30, 20, 79, 49}, oldColour, 200);
   int replaced = 0, keptOutside = 0;
   p.ExpectPicture([&](int x, int y) {
     const bool inside = x >= 30 && x <= 79 && y >= 20 && y <= 49;
@@ -181,7 +181,7 @@ TEST(ReplaceColourInArea, ChangesOnlyTheOldColourInsideTheRegion) {
 
 TEST(ReplaceColourInArea, TheSameColourChangesNothing) {
   PictureMachine p;
-  ReplaceColourInArea(p.m.editor, 0, 0, 319, 199, 7, 7);
+  ReplaceColourInArea(p.m.editor, {0, 0, 319, 199}, 7, 7);
   p.ExpectPicture([](int, int) { return -1; });
 }
 
@@ -238,7 +238,7 @@ TEST(TrimColourInArea, ShortensAVerticalLineByItsLowestPixel) {
   BlackMachine b;
   b.m.gfx.Line(50, 50, 50, 52, 15);
   b.m.gfx.SetPixel(50, 53, 4);
-  TrimColourInArea(b.m.editor, 40, 40, 60, 60, 15);
+  TrimColourInArea(b.m.editor, {40, 40, 60, 60}, 15);
   EXPECT_EQ(b.At(50, 49), 0);
   EXPECT_EQ(b.At(50, 50), 15);
   EXPECT_EQ(b.At(50, 51), 15);
@@ -252,7 +252,7 @@ TEST(TrimColourInArea, EveryRunLosesOnePixelAndOtherColoursStay) {
   b.m.gfx.Line(45, 61, 55, 61, 2);   // standing partly on colour 2
   b.m.gfx.Line(70, 40, 70, 49, 15);  // a column of ten on black
   b.m.gfx.Line(80, 40, 80, 49, 9);   // another colour: untouched
-  TrimColourInArea(b.m.editor, 30, 30, 90, 65, 15);
+  TrimColourInArea(b.m.editor, {30, 30, 90, 65}, 15);
   for (int x = 40; x <= 60; ++x) EXPECT_EQ(b.At(x, 60), x >= 45 && x <= 55 ? 2 : 0) << x;
   for (int y = 40; y <= 48; ++y) EXPECT_EQ(b.At(70, y), 15) << y;
   EXPECT_EQ(b.At(70, 49), 0);
@@ -263,7 +263,7 @@ TEST(TrimColourInArea, ARunReachingTheLastRegionRowTakesTheRowBelow) {
   BlackMachine b;
   b.m.gfx.Line(50, 50, 50, 51, 15);
   b.m.gfx.SetPixel(50, 52, 6);
-  TrimColourInArea(b.m.editor, 40, 40, 60, 51, 15);
+  TrimColourInArea(b.m.editor, {40, 40, 60, 51}, 15);
   EXPECT_EQ(b.At(50, 50), 15);
   EXPECT_EQ(b.At(50, 51), 6);
   EXPECT_EQ(b.At(50, 52), 6);  // read, never written
@@ -273,7 +273,7 @@ TEST(TrimColourInArea, ARunOnTheLastScreenRowKeepsItsColour) {
   BlackMachine b;
   b.m.gfx.Line(50, 197, 50, 199, 15);
   b.m.gfx.Line(0, 199, 319, 199, 15);
-  TrimColourInArea(b.m.editor, 0, 190, 319, 199, 15);
+  TrimColourInArea(b.m.editor, {0, 190, 319, 199}, 15);
   for (int x = 0; x <= 319; ++x) ASSERT_EQ(b.At(x, 199), 15) << x;
   EXPECT_EQ(b.At(50, 197), 15);
   EXPECT_EQ(b.At(50, 198), 15);

@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics_services.h"
 #include "platform/palette_tables.h"
+#include "platform/render_rgb.h"
 
 namespace vellamor {
 namespace {

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/error_handler.h"
 #include "core/cursor.h"
-#include "core/error_handler.h"
 #include "platform/errors.h"
 #include "region/rotate_region.h"
 #include "region/rotation_text.h"
 #include "tests/editor_fixture.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -37,9 +38,9 @@ int At(const Picture& picture, const AdapterState& adapter, int x, int y) {
 // Every pixel of the screen in a colour of the mode, from a fixed seed.
 void FillRandom(EditorMachine& m, unsigned seed) {
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> colour(0, m.state.maxColour);
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    for (int x = 0; x <= m.state.maxX; ++x) m.gfx.SetPixel(x, y, colour(random));
+  std::uniform_int_distribution<int> colour(0, m.state.MaxColour());
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    for (int x = 0; x <= m.state.MaxX(); ++x) m.gfx.SetPixel(x, y, colour(random));
   }
 }
 
@@ -55,15 +56,6 @@ std::string FirstDifference(const AdapterState& adapter, const Picture& want) {
     }
   }
   return "";
-}
-
-int ErrorCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const BasicError& error) {
-    return error.code;
-  }
-  return 0;
 }
 
 // --- The encoding ------------------------------------------------------------------
@@ -97,7 +89,7 @@ TEST_P(RegionRuns, EncodeTheRowsAsRunsFromTheCentre) {
       m.gfx.SetPixel(x, y, c.besideRow[j]);
     }
   }
-  EXPECT_EQ(EncodeRegionRuns(m.gfx, c.x1, c.y1, x2, y2), c.text);
+  EXPECT_EQ(EncodeRegionRuns(m.gfx, {c.x1, c.y1, x2, y2}), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RegionRuns, RefuseARectangleOffTheScreen) {
   EditorMachine m(kMode13);
-  EXPECT_EQ(ErrorCodeOf([&] { EncodeRegionRuns(m.gfx, 300, 0, 320, 5); }), 5);
-  EXPECT_EQ(ErrorCodeOf([&] { EncodeRegionRuns(m.gfx, 5, 5, 4, 5); }), 5);
+  EXPECT_EQ(ErrorOf([&] { EncodeRegionRuns(m.gfx, {300, 0, 320, 5}); }), 5);
+  EXPECT_EQ(ErrorOf([&] { EncodeRegionRuns(m.gfx, {5, 5, 4, 5}); }), 5);
 }
 
 // --- The turned redraw -------------------------------------------------------------
@@ -159,7 +151,7 @@ TEST_P(RotateByZero, RedrawsInPlaceButForTheRightmostColumn) {
   for (int y = y1; y <= y2; ++y) {
     SetPixelAt(want, m.adapter, x2, y, At(want, m.adapter, x2 - 1, y));
   }
-  RotateArea(m.editor, x1, y1, x2, y2);
+  RotateArea(m.editor, {x1, y1, x2, y2});
   EXPECT_EQ(FirstDifference(m.adapter, want), "");
   EXPECT_EQ(m.backend.KeysLeft(), 0u);
 }
@@ -168,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, RotateByZero, ::testing::Range(1, 7));
 
 TEST(RotateArea, AsksForTheAngleOnTheTopRow) {
   EditorMachine m(kMode13, "45");
-  EXPECT_THROW(RotateArea(m.editor, 100, 100, 110, 110), ProgramEnd);
+  EXPECT_THROW(RotateArea(m.editor, {100, 100, 110, 110}), ProgramEnd);
   EXPECT_EQ(TextRow(m.adapter, 1), "Angle:45");
 }
 
@@ -188,7 +180,7 @@ TEST(RotateArea, By180TurnsTheRectangleAboutItsCentre) {
       SetPixelAt(want, m.adapter, x, y, At(before, m.adapter, readX, sourceY));
     }
   }
-  RotateArea(m.editor, x1, y1, x2, y2);
+  RotateArea(m.editor, {x1, y1, x2, y2});
   EXPECT_EQ(FirstDifference(m.adapter, want), "");
 }
 
@@ -210,7 +202,7 @@ TEST(RotateArea, By90TurnsRowsIntoColumnsCounterClockwise) {
   for (int column = 0; column < 5; ++column) {
     for (int y = 97; y <= 102; ++y) SetPixelAt(want, m.adapter, 98 + column, y, column + 1);
   }
-  RotateArea(m.editor, x1, y1, x2, y2);
+  RotateArea(m.editor, {x1, y1, x2, y2});
   EXPECT_EQ(FirstDifference(m.adapter, want), "");
   EXPECT_EQ(m.adapter.drawAngle, 90);  // stays in force for later drawing texts
 }
@@ -237,7 +229,7 @@ TEST_P(QuarterTurn, KeepsTheTurnedRowsAligned) {
   ToggleCursor(m.editor);  // in the 2-colour mode the cursor would show as colour 1
   const int x1 = 100, y1 = 90, x2 = 140, y2 = 110;
   m.gfx.Line(x1, y1, x2, y2, 1, LineKind::kFilledBox);
-  RotateArea(m.editor, x1, y1, x2, y2);
+  RotateArea(m.editor, {x1, y1, x2, y2});
 
   const int width = m.adapter.geometry.width;
   int columns = 0;
@@ -284,7 +276,7 @@ TEST_F(OnePixelWide, By0RedrawsTheColumnInPlace) {
   EditorMachine m(kMode13, "0{Enter}");
   Paint(m);
   const Picture before = m.adapter.pixels;
-  RotateArea(m.editor, kX, kY1, kX, kY2);
+  RotateArea(m.editor, {kX, kY1, kX, kY2});
   EXPECT_EQ(FirstDifference(m.adapter, before), "");
 }
 
@@ -296,7 +288,7 @@ TEST_F(OnePixelWide, By90LaysTheColumnDownAsARow) {
   // From the centre (50, 45) the top is 5 rows up, turned to 6 pixels left (5 x 1.2
   // truncated), and each row down one pixel right.
   for (int j = 0; j <= kY2 - kY1; ++j) SetPixelAt(want, m.adapter, 44 + j, 45, 1 + j / 3);
-  RotateArea(m.editor, kX, kY1, kX, kY2);
+  RotateArea(m.editor, {kX, kY1, kX, kY2});
   EXPECT_EQ(FirstDifference(m.adapter, want), "");
 }
 
@@ -320,8 +312,8 @@ TEST_P(AngleOutOfRange, TurnsAsTheSameAngleWithinOneTurn) {
   FillRandom(typed, 3);
   FillRandom(equivalent, 3);
   const Picture before = typed.adapter.pixels;
-  RotateArea(typed.editor, 140, 80, 180, 120);
-  RotateArea(equivalent.editor, 140, 80, 180, 120);
+  RotateArea(typed.editor, {140, 80, 180, 120});
+  RotateArea(equivalent.editor, {140, 80, 180, 120});
   EXPECT_EQ(FirstDifference(typed.adapter, equivalent.adapter.pixels), "");
   EXPECT_NE(typed.adapter.pixels, before) << "nothing was drawn";
   EXPECT_EQ(typed.adapter.drawAngle, c.equivalent);
@@ -343,12 +335,7 @@ TEST(AngleOutOfRange, AnAnswerTooLargeForAnIntegerKeepsThePicture) {
   EditorMachine m(kMode13, "99999{Enter}x");
   FillRandom(m, 5);
   const Picture before = m.adapter.pixels;
-  int code = 0;
-  try {
-    RotateArea(m.editor, 10, 10, 100, 100);
-  } catch (const BasicError& error) {
-    code = error.code;
-  }
+  const int code = ErrorOf([&] { RotateArea(m.editor, {10, 10, 100, 100}); });
   ASSERT_EQ(code, 6);
   EXPECT_EQ(FirstDifference(m.adapter, before), "") << "erased before the error";
   // The handler clears the screen and puts screenStore back: the whole picture returns.
@@ -362,7 +349,7 @@ TEST(AnglePrompt, AnAnswerThatWrapsBelowTheStripLeavesNothingBehind) {
   EditorMachine m(kMode9, std::string(200, '0') + "{Enter}");
   FillRandom(m, 7);
   const Picture before = m.adapter.pixels;
-  RotateArea(m.editor, 300, 200, 300, 200);  // one pixel, angle 0: redrawn in place
+  RotateArea(m.editor, {300, 200, 300, 200});  // one pixel, angle 0: redrawn in place
   EXPECT_EQ(FirstDifference(m.adapter, before), "");
 }
 
@@ -388,7 +375,7 @@ TEST(AreaTooLarge, WholeScreenGivesError14BeforeThePrompt) {
   EditorMachine m(kMode9, "x");
   PaintCheckerboard(m, 350, 0);
   const Picture before = m.adapter.pixels;
-  const int code = ErrorCodeOf([&] { RotateArea(m.editor, 0, 0, 639, 349); });
+  const int code = ErrorOf([&] { RotateArea(m.editor, {0, 0, 639, 349}); });
   ASSERT_EQ(code, 14);
   EXPECT_EQ(FirstDifference(m.adapter, before), "");
   EXPECT_EQ(m.backend.KeysTaken(), 0u);
@@ -405,14 +392,14 @@ TEST(AreaTooLarge, WholeScreenGivesError14BeforeThePrompt) {
 TEST(AreaTooLarge, TheLimitCountsTheTurnAnglePrefix) {
   EditorMachine fits(kMode9, "0{Enter}");
   PaintCheckerboard(fits, 164, 1187);
-  EXPECT_EQ(EncodeRegionRuns(fits.gfx, 0, 0, 639, 163).size() + kTurnPrefix.size(),
+  EXPECT_EQ(EncodeRegionRuns(fits.gfx, {0, 0, 639, 163}).size() + kTurnPrefix.size(),
             kMaxStringLength);
-  EXPECT_EQ(ErrorCodeOf([&] { RotateArea(fits.editor, 0, 0, 639, 163); }), 0);
+  EXPECT_EQ(ErrorOf([&] { RotateArea(fits.editor, {0, 0, 639, 163}); }), 0);
 
   EditorMachine over(kMode9, "0{Enter}");
   PaintCheckerboard(over, 164, 1186);
   const Picture before = over.adapter.pixels;
-  EXPECT_EQ(ErrorCodeOf([&] { RotateArea(over.editor, 0, 0, 639, 163); }), 14);
+  EXPECT_EQ(ErrorOf([&] { RotateArea(over.editor, {0, 0, 639, 163}); }), 14);
   EXPECT_EQ(FirstDifference(over.adapter, before), "");
 }
 
@@ -427,7 +414,7 @@ TEST(AreaTooLarge, TheWholeScreenOf320By200FitsWhateverItsColours) {
   // (319 - x, 199 - y): the checkerboard onto itself. Column 0 receives the rightmost
   // column, which took its colour from column 318.
   for (int y = 0; y < 200; ++y) SetPixelAt(want, m.adapter, 0, y, (y + 1) % 2 == 0 ? 100 : 200);
-  EXPECT_EQ(ErrorCodeOf([&] { RotateArea(m.editor, 0, 0, 319, 199); }), 0);
+  EXPECT_EQ(ErrorOf([&] { RotateArea(m.editor, {0, 0, 319, 199}); }), 0);
   EXPECT_EQ(FirstDifference(m.adapter, want), "");
 }
 

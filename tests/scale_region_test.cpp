@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "region/scale_region.h"
 #include "tests/editor_fixture.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -40,7 +41,7 @@ class Scene {
   }
   // A pixel of the expected picture; off the screen it is clipped.
   void Want(int x, int y, int colour) {
-    if (x < 0 || y < 0 || x > m_.state.maxX || y > m_.state.maxY) return;
+    if (x < 0 || y < 0 || x > m_.state.MaxX() || y > m_.state.MaxY()) return;
     want_[Index(x, y)] = static_cast<std::uint8_t>(colour);
   }
   // Empty when the screen is as expected, else where it first differs.
@@ -69,9 +70,9 @@ class Scene {
 
 void FillRandom(EditorMachine& m, unsigned seed) {
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> colour(0, m.state.maxColour);
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    for (int x = 0; x <= m.state.maxX; ++x) m.gfx.SetPixel(x, y, colour(random));
+  std::uniform_int_distribution<int> colour(0, m.state.MaxColour());
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    for (int x = 0; x <= m.state.MaxX(); ++x) m.gfx.SetPixel(x, y, colour(random));
   }
 }
 
@@ -94,21 +95,26 @@ TEST_P(ScaleByTwo, GivesAnImageOfTwiceThePixelsPlusOne) {
       scene.Want(x1 + x, y1 + y, scene.Cell(std::min(x / 2, w), std::min(y / 2, h)));
     }
   }
-  ScaleArea(m.editor, x1, y1, x1 + w, y1 + h);
+  ScaleArea(m.editor, {x1, y1, x1 + w, y1 + h});
   EXPECT_EQ(scene.Difference(), "");
   EXPECT_EQ(m.backend.KeysLeft(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ScaleByTwo, ::testing::Range(1, 7));
 
-TEST(ScaleArea, AsksForBothFactorsOnTheTopRowsAfterTheErase) {
+// Both answers are taken before the region is erased, so a factor that cannot be
+// converted leaves the picture as it was.
+TEST(ScaleArea, AsksForBothFactorsOnTheTopRowsBeforeTheErase) {
   EditorMachine m(kMode13, "1.5{Enter}2");
   FillRandom(m, 4);
-  EXPECT_THROW(ScaleArea(m.editor, 100, 100, 120, 110), ProgramEnd);
+  const std::vector<std::uint8_t> before = m.adapter.pixels;
+  EXPECT_THROW(ScaleArea(m.editor, {100, 100, 120, 110}), ProgramEnd);
   EXPECT_EQ(TextRow(m.adapter, 1), "X Dialation Factor:1.5");
   EXPECT_EQ(TextRow(m.adapter, 2), "Y Dialation Factor:2");
   for (int y = 100; y <= 110; ++y) {
-    for (int x = 100; x <= 120; ++x) ASSERT_EQ(PixelAt(m.adapter, x, y), 0);
+    for (int x = 100; x <= 120; ++x) {
+      ASSERT_EQ(PixelAt(m.adapter, x, y), before[static_cast<std::size_t>(y) * 320 + x]);
+    }
   }
 }
 
@@ -125,7 +131,7 @@ TEST(ScaleArea, MinusOneMirrorsLeftwardsAndUpwards) {
       scene.Want(x1 - x, y1 - y, scene.Cell(std::min(x, w), std::min(y, h)));
     }
   }
-  ScaleArea(m.editor, x1, y1, x1 + w, y1 + h);
+  ScaleArea(m.editor, {x1, y1, x1 + w, y1 + h});
   EXPECT_EQ(scene.Difference(), "");
 }
 
@@ -140,7 +146,7 @@ TEST(ScaleArea, MinusOneAcrossOnlyMirrorsTheColumns) {
       scene.Want(x1 - x, y1 + y, scene.Cell(std::min(x, w), std::min(y, h)));
     }
   }
-  ScaleArea(m.editor, x1, y1, x1 + w, y1 + h);
+  ScaleArea(m.editor, {x1, y1, x1 + w, y1 + h});
   EXPECT_EQ(scene.Difference(), "");
 }
 
@@ -151,7 +157,7 @@ TEST(ScaleArea, ZeroAndZeroLeaveOnePixelOfTheLastCell) {
   Scene scene(m, x1, y1, x1 + w, y1 + h);
   scene.Erase();
   scene.Want(x1, y1, scene.Cell(w, h));
-  ScaleArea(m.editor, x1, y1, x1 + w, y1 + h);
+  ScaleArea(m.editor, {x1, y1, x1 + w, y1 + h});
   EXPECT_EQ(scene.Difference(), "");
 }
 
@@ -182,7 +188,7 @@ TEST_P(ScaleByHalf, LeavesTheRestOfTheRectangleBlack) {
       scene.Want(c.start + a, c.start + b, i < 0 || j < 0 ? 0 : scene.Cell(i, j));
     }
   }
-  ScaleArea(m.editor, c.start, c.start, c.start + 3, c.start + 3);
+  ScaleArea(m.editor, {c.start, c.start, c.start + 3, c.start + 3});
   EXPECT_EQ(scene.Difference(), "");
 }
 
@@ -197,7 +203,7 @@ TEST(ScaleArea, OnePixelBecomesOneBox) {
   for (int y = 80; y <= 82; ++y) {
     for (int x = 70; x <= 73; ++x) scene.Want(x, y, scene.Cell(0, 0));
   }
-  ScaleArea(m.editor, 70, 80, 70, 80);
+  ScaleArea(m.editor, {70, 80, 70, 80});
   EXPECT_EQ(scene.Difference(), "");
 }
 
@@ -210,7 +216,7 @@ TEST(ScaleArea, TheWholeScreenOf640By350Scales) {
   for (int y = 0; y < 350; ++y) {
     for (int x = 0; x < 640; ++x) scene.Want(x, y, scene.Cell(x / 2, y / 2));
   }
-  ScaleArea(m.editor, 0, 0, 639, 349);
+  ScaleArea(m.editor, {0, 0, 639, 349});
   EXPECT_EQ(scene.Difference(), "");
 }
 
@@ -218,7 +224,7 @@ TEST(ScaleArea, TheWholeScreenAtOneAndOneStaysAsItWas) {
   EditorMachine m(kMode9, Factors("1", "1"));
   FillRandom(m, 16);
   Scene scene(m, 0, 0, 639, 349);
-  ScaleArea(m.editor, 0, 0, 639, 349);
+  ScaleArea(m.editor, {0, 0, 639, 349});
   EXPECT_EQ(scene.Difference(), "");
 }
 
@@ -231,7 +237,7 @@ TEST(ScaleArea, FactorsBeyondTheSingleRangeSaturate) {
   for (int y = 10; y < 200; ++y) {
     for (int x = 10; x < 320; ++x) scene.Want(x, y, scene.Cell(0, 0));
   }
-  ScaleArea(m.editor, 10, 10, 19, 19);
+  ScaleArea(m.editor, {10, 10, 19, 19});
   EXPECT_EQ(scene.Difference(), "");
 
   EditorMachine n(kMode13, Factors("-1e39", "-1d40"));
@@ -241,19 +247,13 @@ TEST(ScaleArea, FactorsBeyondTheSingleRangeSaturate) {
   for (int y = 0; y <= 10; ++y) {
     for (int x = 0; x <= 10; ++x) mirrored.Want(x, y, mirrored.Cell(0, 0));
   }
-  ScaleArea(n.editor, 10, 10, 19, 19);
+  ScaleArea(n.editor, {10, 10, 19, 19});
   EXPECT_EQ(mirrored.Difference(), "");
 }
 
 TEST(ScaleArea, RefusesARectangleOffTheScreen) {
   EditorMachine m(kMode13, Factors("1", "1"));
-  int code = 0;
-  try {
-    ScaleArea(m.editor, 300, 0, 320, 5);
-  } catch (const BasicError& error) {
-    code = error.code;
-  }
-  EXPECT_EQ(code, 5);
+  EXPECT_EQ(ErrorOf([&] { ScaleArea(m.editor, {300, 0, 320, 5}); }), 5);
   EXPECT_EQ(m.backend.KeysTaken(), 0u);
 }
 

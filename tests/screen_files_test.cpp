@@ -64,18 +64,18 @@ int AttributeAt(const AdapterState& a, int row, int column) {
 void DrawPicture(EditorMachine& m) {
   EditorState& s = m.state;
   ToggleCursor(m.editor);
-  for (int c = 1; c <= s.maxColour; ++c) {
+  for (int c = 1; c <= s.MaxColour(); ++c) {
     m.gfx.Line(c % 40 * 7, c / 40 * 30, c % 40 * 7 + 5, c / 40 * 30 + 25, c, LineKind::kFilledBox);
   }
-  m.gfx.Line(0, 0, s.maxX, s.maxY, s.maxColour);
+  m.gfx.Line(0, 0, s.MaxX(), s.MaxY(), s.MaxColour());
   s.cursorX = 33;
   s.cursorY = 44;
   ToggleCursor(m.editor);
-  for (int i = 1; i <= s.maxColour; ++i) {
+  for (int i = 1; i <= s.MaxColour(); ++i) {
     auto& value = s.paletteValues[static_cast<std::size_t>(i)];
-    value = s.screenMode == 13 ? 0 : (i * 5) % 16;
+    value = s.ScreenMode() == 13 ? 0 : (i * 5) % 16;
   }
-  if (s.screenMode == 13) {
+  if (s.ScreenMode() == 13) {
     for (int i = 0; i < 256; ++i) {
       s.rgbValues[static_cast<std::size_t>(i)] = {static_cast<std::int16_t>(i % 64),
                                                   static_cast<std::int16_t>((i * 3) % 64),
@@ -83,7 +83,7 @@ void DrawPicture(EditorMachine& m) {
     }
   }
   ToggleCursor(m.editor);
-  m.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
+  m.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
   ToggleCursor(m.editor);
 }
 
@@ -287,12 +287,14 @@ TEST(ScreenFileLoad, AMissingFilePrintsFileNotFoundAndLeavesNothingBehind) {
   EXPECT_EQ(m.state.paletteValues, before.paletteValues);
 }
 
-TEST(ScreenFileLoad, AnExistingEmptyFileIsDeleted) {
+// A load never deletes anything: an empty file counts as missing and stays.
+TEST(ScreenFileLoad, AnExistingEmptyFileIsNotFoundAndStays) {
   TempFolder dir;
   WriteBytes(dir / "EMPTY.scn", {});
   RunResult r = RunKeys("1{Esc}CEMPTY{Enter}", dir.Path());
   EXPECT_EQ(TextRow(r.adapter, 14), "File not found.");
-  EXPECT_FALSE(fs::exists(dir / "EMPTY.scn"));
+  ASSERT_TRUE(fs::exists(dir / "EMPTY.scn"));
+  EXPECT_EQ(fs::file_size(dir / "EMPTY.scn"), 0u);
 }
 
 struct OtherModeCase {
@@ -351,8 +353,8 @@ TEST(ScreenFileLoad, OnlyTheModeFieldIsCheckedAndTheCursorComesFromTheFile) {
   MainMenu(m.editor);
   EXPECT_EQ(m.state.cursorX, 5);
   EXPECT_EQ(m.state.cursorY, 7);
-  EXPECT_EQ(m.state.maxX, 319);
-  EXPECT_EQ(m.state.modeChoice, 1);
+  EXPECT_EQ(m.state.MaxX(), 319);
+  EXPECT_EQ(static_cast<int>(m.state.Mode().colourClass), 1);
   EXPECT_EQ(m.state.paletteValues, (std::vector<std::int32_t>{0, 11, 0, 15}));
   EXPECT_EQ(PixelAt(m.adapter, 5, 7), 3);  // the cursor shows where the file put it
 }
@@ -388,33 +390,31 @@ TEST(ScreenFileProgress, TheLastFigureOfASaveAndTheCounterRunsOn) {
 void WriteShortFile(const fs::path& path, std::size_t cells) {
   TempFolder scratch;
   EditorMachine m(1, "PIC{Enter}", scratch.Path());
+  m.gfx.Capture(0, 0, 319, 199, m.state.screenStore);  // as the menu does
   SaveScreenFile(m.editor);
   Bytes file = ReadBytes(scratch / "PIC.scn");
   file.resize(33 + 8 * cells);
   WriteBytes(path, file);
 }
 
-TEST(ScreenFileProgress, TheFirstFigureComesAtCell101InTheNumberPattern) {
+TEST(ScreenFileProgress, TheLastFigureOfALoadAndItsOwnCounterRunsOn) {
   TempFolder dir;
-  WriteShortFile(dir / "CUT.scn", 102);  // cells 0..101, then the end of the file
-  EditorMachine m(1, "CUT{Enter}", dir.Path());
+  WriteShortFile(dir / "PIC.scn", 2049);  // the whole file
+  EditorMachine m(1, "PIC{Enter}PIC{Enter}", dir.Path());
   m.gfx.SetMode(0);
   m.con.Locate(13, 1);
-  try {
-    LoadScreenFile(m.editor);
-    ADD_FAILURE() << "a short file must end in an error";
-  } catch (const BasicError& error) {
-    EXPECT_EQ(error.code, error_code::kInputPastEnd);
-  }
-  // Columns 11 to 14 stay blank; the figure has two leading blanks.
-  EXPECT_EQ(TextRow(m.adapter, 20), "Loading..." + std::string(4, ' ') + "  4.93%");
+  LoadScreenFile(m.editor);
+  // Figures at cells 101, 202, ..., 2020 of 2048 in the number pattern: the last is
+  // 98.63%, with columns 11 to 14 blank, and no 100%.
+  EXPECT_EQ(TextRow(m.adapter, 20), "Loading..." + std::string(4, ' ') + " 98.63%");
   EXPECT_EQ(AttributeAt(m.adapter, 20, 15), 15);
-
-  WriteShortFile(dir / "CUT.scn", 101);  // cells 0..100: no figure yet
-  EditorMachine early(1, "CUT{Enter}", dir.Path());
-  early.gfx.SetMode(0);
-  EXPECT_THROW(LoadScreenFile(early.editor), BasicError);
-  EXPECT_EQ(Figure(early), "");
+  EXPECT_EQ(m.state.screenFileProgress.loading, 29);
+  m.gfx.SetMode(0);
+  m.con.Locate(13, 1);
+  LoadScreenFile(m.editor);
+  EXPECT_EQ(Figure(m), " 97.22%");
+  EXPECT_EQ(m.state.screenFileProgress.loading, 58);
+  EXPECT_EQ(m.state.screenFileProgress.saving, 0);
 }
 
 // --- Damaged files -----------------------------------------------------------------
@@ -424,8 +424,10 @@ TEST(ScreenFileDamage, AShortFileGivesTheHandlersMessageAndThePictureBack) {
   WriteShortFile(dir / "CUT.scn", 50);
   RunResult r = RunKeys("1{Esc}CCUT{Enter}", dir.Path());
   EXPECT_EQ(r.adapter.mode, 0);
-  EXPECT_EQ(TextRow(r.adapter, 21), "Error # 62");
-  EXPECT_EQ(TextRow(r.adapter, 22), "Press a key");
+  // The whole file is checked before anything is taken from it or printed.
+  EXPECT_EQ(TextRow(r.adapter, 14), "Error # 62");
+  EXPECT_EQ(TextRow(r.adapter, 15), "Press a key");
+  EXPECT_EQ(TextRow(r.adapter, 20), "");
   RunResult after = RunKeys("1{Esc}CCUT{Enter} {Right}", dir.Path());
   EXPECT_EQ(after.adapter.mode, 1);
   EXPECT_FALSE(after.ended);

@@ -17,14 +17,22 @@ namespace {
 using support::EditorMachine;
 using support::PixelAt;
 
+// The selection's result, with the two flags as -1 (true) and 0 (false).
 struct Selected {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0, shiftHeld = 0, cancelled = 0;
+  SelectionEnd end = SelectionEnd::kConfirmed;
 };
 
 Selected Select(EditorMachine& m) {
-  Selected r;
-  SelectRegion(m.editor, r.x1, r.y1, r.x2, r.y2, r.shiftHeld, r.cancelled);
-  return r;
+  const Selection selection = SelectRegion(m.editor);
+  const Region& r = selection.region;
+  return {r.x1,
+          r.y1,
+          r.x2,
+          r.y2,
+          selection.end == SelectionEnd::kCut ? -1 : 0,
+          selection.end == SelectionEnd::kCancelled ? -1 : 0,
+          selection.end};
 }
 
 // The callers hide the cursor before selecting.
@@ -34,9 +42,9 @@ void HideCursor(EditorMachine& m) {
 
 // Every pixel a different-looking colour, so that any stray pixel shows.
 void PaintBusyPicture(EditorMachine& m) {
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    for (int x = 0; x <= m.state.maxX; ++x) {
-      m.gfx.SetPixel(x, y, (x * 7 + y * 13 + x * y) % (m.state.maxColour + 1));
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    for (int x = 0; x <= m.state.MaxX(); ++x) {
+      m.gfx.SetPixel(x, y, (x * 7 + y * 13 + x * y) % (m.state.MaxColour() + 1));
     }
   }
 }
@@ -199,8 +207,8 @@ TEST(RubberBand, LiesInsideTheRectangleOverABusyPicture) {
   const std::vector<std::uint8_t> before = m.adapter.pixels;
   EXPECT_THROW(Select(m), ProgramEnd);
   // Rectangle (310, 90)-(350, 120).
-  for (int y = 0; y <= m.state.maxY; ++y) {
-    for (int x = 0; x <= m.state.maxX; ++x) {
+  for (int y = 0; y <= m.state.MaxY(); ++y) {
+    for (int x = 0; x <= m.state.MaxX(); ++x) {
       if (x >= 310 && x <= 350 && y >= 90 && y <= 120) continue;
       ASSERT_EQ(PixelAt(m.adapter, x, y), before[static_cast<std::size_t>(y * 640 + x)])
           << x << "," << y;
@@ -272,6 +280,7 @@ TEST_P(IntensityKeys, EndTheSelectionAndShiftTheRegionsColoursInMode13) {
   EXPECT_EQ(r.y2, 120);
   EXPECT_EQ(r.cancelled, 0);
   EXPECT_EQ(r.shiftHeld, 0);
+  EXPECT_EQ(r.end, SelectionEnd::kIntensityApplied);
 
   // Inside the rectangle the colour has moved to an entry shifted by the factor;
   // outside it keeps its entry.
@@ -305,6 +314,7 @@ TEST_P(IntensityKeysElsewhere, AreIgnoredAndTheSelectionGoesOn) {
   EXPECT_EQ(r.x2, m.state.cursorX + 30);
   EXPECT_EQ(r.y2, m.state.cursorY + 10);
   EXPECT_EQ(r.cancelled, 0);
+  EXPECT_EQ(r.end, SelectionEnd::kConfirmed);
   EXPECT_EQ(m.adapter.pixels, before);
   EXPECT_EQ(m.state.paletteValues, palette);
   EXPECT_EQ(m.adapter.paletteRegisters, registers);

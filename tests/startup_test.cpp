@@ -59,18 +59,18 @@ TEST_P(ModeStart, SetsTheModeFieldsAndShowsTheCursorAtTheCentre) {
   RunResult r = RunKeys(std::string(1, m.digit));
   const EditorState& s = r.state;
   EXPECT_EQ(r.adapter.mode, m.screenMode);
-  EXPECT_EQ(s.screenMode, m.screenMode);
-  EXPECT_EQ(s.modeChoice, m.modeChoice);
-  EXPECT_EQ(s.maxX, m.maxX);
-  EXPECT_EQ(s.maxY, m.maxY);
-  EXPECT_EQ(s.maxColour, m.maxColour);
-  EXPECT_EQ(s.markColour, m.markColour);
+  EXPECT_EQ(s.ScreenMode(), m.screenMode);
+  EXPECT_EQ(static_cast<int>(s.Mode().colourClass), m.modeChoice);
+  EXPECT_EQ(s.MaxX(), m.maxX);
+  EXPECT_EQ(s.MaxY(), m.maxY);
+  EXPECT_EQ(s.MaxColour(), m.maxColour);
+  EXPECT_EQ(s.Mode().markColour, m.markColour);
   EXPECT_EQ(s.drawColour, m.markColour);
   EXPECT_EQ(s.cursorX, m.cursorX);
   EXPECT_EQ(s.cursorY, m.cursorY);
   EXPECT_EQ(s.stepSize, 10);
   EXPECT_EQ(s.undoReady, 0);
-  EXPECT_EQ(s.lineMode, 0);
+  EXPECT_EQ(s.lineMode, ChainKind::kNone);
   if (!m.paletteValues.empty()) {
     EXPECT_EQ(s.paletteValues, m.paletteValues);
   }
@@ -82,7 +82,7 @@ TEST_P(ModeStart, SetsTheModeFieldsAndShowsTheCursorAtTheCentre) {
     }
   }
   // The buffers have the capacities the screen files rely on.
-  const auto cells = static_cast<std::size_t>(s.imageCells) + 1;
+  const auto cells = static_cast<std::size_t>(s.Mode().imageCells) + 1;
   EXPECT_EQ(s.screenStore.CellCount(), cells);
   EXPECT_EQ(s.undoImage.CellCount(), cells);
   EXPECT_EQ(s.clipImage.CellCount(), cells);
@@ -144,7 +144,6 @@ TEST(VgaStart, LoadsTheDefaultPaletteFile) {
     EXPECT_EQ(r.adapter.dac[static_cast<std::size_t>(i)], c) << i;
   }
   EXPECT_EQ(r.bells, 0);
-  EXPECT_EQ(r.state.paletteLoadMode, 0);
 }
 
 TEST(VgaStart, WithoutThePaletteFileSaysSoAndGoesOnBlack) {
@@ -157,7 +156,7 @@ TEST(VgaStart, WithoutThePaletteFileSaysSoAndGoesOnBlack) {
   EXPECT_EQ(waiting.bells, 1);
 
   RunResult after = RunKeys("6 ", dir.Path(), emptyData.Path());
-  EXPECT_EQ(after.state.screenMode, 13);
+  EXPECT_EQ(after.state.ScreenMode(), 13);
   for (int i = 0; i < 256; ++i) {
     EXPECT_EQ(after.adapter.dac[static_cast<std::size_t>(i)], (Rgb6{0, 0, 0})) << i;
     EXPECT_EQ(after.state.paletteValues[static_cast<std::size_t>(i)], 0);
@@ -200,12 +199,14 @@ TEST(VgaStart, APaletteFileOfAnotherModeIsRefused) {
   EXPECT_EQ(after.state.cursorX, 160);
 }
 
-TEST(VgaStart, AnEmptyPaletteFileCountsAsMissingAndIsDeleted) {
+// A load never deletes anything: an empty file counts as missing and stays.
+TEST(VgaStart, AnEmptyPaletteFileCountsAsMissingAndStays) {
   TempFolder dir;
   support::WriteBytes(dir / "Vellamor.pal", {});
   RunResult waiting = RunKeys("6", dir.Path());
   EXPECT_EQ(TextRow(waiting.adapter, 1), "File not found.");
-  EXPECT_FALSE(std::filesystem::exists(dir / "Vellamor.pal"));
+  ASSERT_TRUE(std::filesystem::exists(dir / "Vellamor.pal"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "Vellamor.pal"), 0u);
 }
 
 TEST(VgaStart, AFileErrorIsReportedAndStartUpGoesOn) {

@@ -7,6 +7,7 @@
 #include "files/view_manual.h"
 #include "platform/errors.h"
 #include "tests/editor_fixture.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -120,12 +121,7 @@ TEST(ManualViewer, AnEmptyManualShowsABlankPage) {
 
 TEST(ManualViewer, AMissingManualIsAFileError) {
   ManualMachine v("{Esc}");
-  try {
-    v.Run();
-    FAIL() << "no error";
-  } catch (const BasicError& error) {
-    EXPECT_EQ(error.code, 53);
-  }
+  EXPECT_EQ(ErrorOf([&] { v.Run(); }), 53);
 }
 
 TEST(ManualViewer, LongLinesShowTheirFirst80Characters) {

@@ -14,7 +14,7 @@ if [[ $# -ne 2 ]]; then
 fi
 binary=$(realpath "$1")
 [[ -x $binary ]] || { echo "window_e2e: no program at $1" >&2; exit 1; }
-for tool in Xvfb xdotool import convert; do
+for tool in xdotool import convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "window_e2e: $tool is missing (scripts/install-deps.sh installs it)" >&2
     exit 1
@@ -26,14 +26,13 @@ cd "$2"
 rm -f menu.png mode1.png picture.png app.log xvfb.log display.txt
 
 timeout_s=20
-xvfb_pid=""
 app_pid=""
 
-source "$script_dir/../scripts/stop_process.sh"
+source "$script_dir/../scripts/xvfb.sh"
 # shellcheck disable=SC2317
 cleanup() {
   stop "$app_pid"
-  stop "$xvfb_pid"
+  stop_xvfb
 }
 trap cleanup EXIT
 
@@ -47,18 +46,7 @@ fail() {
 }
 
 # --- X server on a free display ---------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>display.txt 2>xvfb.log &
-xvfb_pid=$!
-for _ in $(seq $((timeout_s * 10))); do
-  [[ -s display.txt ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 xvfb.log)"
-  sleep 0.1
-done
-[[ -s display.txt ]] || fail "Xvfb did not report its display"
-DISPLAY=":$(head -n 1 display.txt)"
-export DISPLAY
-export SDL_VIDEODRIVER=x11
-unset WAYLAND_DISPLAY
+start_xvfb "$PWD" || fail "no virtual display"
 
 # --- The program ------------------------------------------------------------------
 "$binary" >app.log 2>&1 &

@@ -32,10 +32,7 @@ void Outline(Editor& editor, const Box& box, int colour);
 void Filled(Editor& editor, const Box& box, int colour);
 
 // paletteValues(attribute); BasicError(5) for an attribute outside the table.
-std::int32_t& PaletteEntry(EditorState& state, int attribute);
-
-// Stores value in paletteValues(attribute) and shows it at once.
-void SetPaletteEntry(Editor& editor, int attribute, std::int32_t value);
+std::int32_t PaletteEntry(const EditorState& state, int attribute);
 
 // The layouts, by modeChoice.
 void RunLayout1(Editor& editor);  // 4 colours, 320 x 200

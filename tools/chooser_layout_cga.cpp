@@ -1,6 +1,7 @@
 // Colour chooser layouts of the CGA modes: layout 1 (4 colours, 320 x 200) with a bar
 // per attribute and palette values 0..15, and layout 2 (2 colours, 640 x 200), which
 // only toggles between the two attributes.
+#include "palette/colour_entries.h"
 #include "tools/chooser_common.h"
 
 namespace vellamor::chooser {

@@ -5,6 +5,7 @@
 // Horizontal positions are fractions of maxX computed in single precision, offsets
 // added in single precision, and rounded to the nearest pixel (halves to even), so
 // that the 320- and 640-wide screens get the same layout scaled.
+#include "palette/colour_entries.h"
 #include "tools/chooser_common.h"
 
 namespace vellamor::chooser {
@@ -48,7 +49,7 @@ void MarkPaletteBar(Editor& editor, const Layout3& layout, int p, int colour) {
 
 void DrawPanel(Editor& editor, const Layout3& layout) {
   const EditorState& s = editor.state;
-  const int m = s.maxX;
+  const int m = s.MaxX();
   Outline(editor, {0, 0, m, 199}, 15);
   Filled(editor, {1, 1, m - 1, 198}, 4);
   Outline(editor, {ScaledX(m, 0.2f), 15, ScaledX(m, 0.8f), 185}, 15);
@@ -89,7 +90,7 @@ void ShowActiveColumn(Editor& editor, const Layout3& layout, int activeColumn) {
 }  // namespace
 
 void RunLayout3(Editor& editor) {
-  const Layout3 layout(editor.state.maxX);
+  const Layout3 layout(editor.state.MaxX());
   int activeColumn = 0;  // 0 the attribute column, 1 the palette column
   DrawPanel(editor, layout);
   for (;;) {

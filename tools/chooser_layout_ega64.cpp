@@ -2,6 +2,7 @@
 // left; on the right an 8 x 8 matrix of the 64 colour values with sample strips for
 // its rows and columns. Space moves between the attribute column and the matrix; in
 // the matrix every arrow sets the selected attribute to 8 x column + row.
+#include "palette/colour_entries.h"
 #include "tools/chooser_common.h"
 
 namespace vellamor::chooser {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "palette/colour_entries.h"
 #include "tools/chooser_common.h"
 
 namespace vellamor::chooser {
@@ -87,16 +88,13 @@ void Select(Editor& editor, int attribute) {
   Refresh(editor);
 }
 
-// Sets the selected attribute's palette entry from its components. Components that
-// came in outside 0..63 (from a foreign palette file) are held into the range first,
-// so the value is always one the adapter takes.
+// Sets the selected attribute's palette entry from its components. Components are
+// held into 0..63 first, so the value is always one the adapter takes.
 void ApplyComponents(Editor& editor) {
   EditorState& s = editor.state;
-  auto& rgb = ComponentsOf(s);
+  RgbComponents rgb = ComponentsOf(s);
   for (auto& component : rgb) component = static_cast<std::int16_t>(HeldComponent(component));
-  const std::int32_t value = 256 * rgb[1] + rgb[0] + 65536 * static_cast<std::int32_t>(rgb[2]);
-  editor.gfx.SetPalette(s.drawColour, value);
-  PaletteEntry(s, s.drawColour) = value;
+  SetRgbEntry(editor, s.drawColour, rgb);
   Refresh(editor);
 }
 

@@ -14,10 +14,10 @@ namespace {
 // Checked after the capture, so that an error leaves screenStore holding the
 // picture for the error handler to restore.
 void RequireUsableTables(const EditorState& s) {
-  const auto colours = static_cast<std::size_t>(s.maxColour) + 1;
+  const auto colours = static_cast<std::size_t>(s.MaxColour()) + 1;
   bool usable =
-      s.drawColour >= 0 && s.drawColour <= s.maxColour && s.paletteValues.size() >= colours;
-  if (s.modeChoice == 6) usable = usable && s.rgbValues.size() >= 256 && colours >= 256;
+      s.drawColour >= 0 && s.drawColour <= s.MaxColour() && s.paletteValues.size() >= colours;
+  if (s.Mode().HasColourTables()) usable = usable && s.rgbValues.size() >= 256 && colours >= 256;
   if (!usable) throw BasicError(error_code::kIllegalFunctionCall);
 }
 
@@ -25,28 +25,35 @@ void RequireUsableTables(const EditorState& s) {
 
 void ColourChooser(Editor& editor) {
   EditorState& s = editor.state;
-  if (s.modeChoice < 1 || s.modeChoice > 6 || s.modeChoice == 5) return;
-
-  editor.gfx.Capture(0, 0, s.maxX, s.maxY, s.screenStore);
+  editor.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
   RequireUsableTables(s);
-  switch (s.modeChoice) {
-    case 1:
+  switch (s.Mode().colourClass) {
+    case ColourClass::kCga4:
       chooser::RunLayout1(editor);
       break;
-    case 2:
+    case ColourClass::kCga2:
       chooser::RunLayout2(editor);
       break;
-    case 3:
+    case ColourClass::kEga16:
       chooser::RunLayout3(editor);
       break;
-    case 4:
+    case ColourClass::kEga64:
       chooser::RunLayout4(editor);
       break;
-    default:
+    case ColourClass::kVga256:
       chooser::RunLayout6(editor);
       break;
   }
   editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+}
+
+int ChooseColour(Editor& editor) {
+  int& colour = editor.state.drawColour;
+  const int kept = colour;
+  ColourChooser(editor);
+  const int chosen = colour;
+  colour = kept;
+  return chosen;
 }
 
 }  // namespace vellamor

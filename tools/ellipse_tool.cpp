@@ -14,7 +14,7 @@
 
 #include "core/cursor.h"
 #include "core/undo.h"
-#include "platform/key_strings.h"
+#include "platform/keys.h"
 
 namespace vellamor {
 
@@ -32,8 +32,8 @@ void CaptureBackground(Editor& editor, LiveEllipse& ellipse) {
   EditorState& s = editor.state;
   const int x1 = std::max(0, s.cursorX - ellipse.rx);
   const int y1 = std::max(0, s.cursorY - ellipse.ry);
-  const int x2 = std::min(s.maxX, s.cursorX + ellipse.rx);
-  const int y2 = std::min(s.maxY, s.cursorY + ellipse.ry);
+  const int x2 = std::min(s.MaxX(), s.cursorX + ellipse.rx);
+  const int y2 = std::min(s.MaxY(), s.cursorY + ellipse.ry);
   editor.gfx.Capture(x1, y1, x2, y2, s.screenStore);
   ellipse.storeX = x1;
   ellipse.storeY = y1;
@@ -64,7 +64,7 @@ void ChangeAxis(const EditorState& s, LiveEllipse& ellipse, Axis change, int ste
   switch (change) {
     case Axis::kGrowX:
       ellipse.rx += step;
-      if (s.cursorX + ellipse.rx > s.maxX) ellipse.rx = s.maxX - s.cursorX;
+      if (s.cursorX + ellipse.rx > s.MaxX()) ellipse.rx = s.MaxX() - s.cursorX;
       if (s.cursorX - ellipse.rx < 0) ellipse.rx = s.cursorX;
       break;
     case Axis::kShrinkX:
@@ -72,7 +72,7 @@ void ChangeAxis(const EditorState& s, LiveEllipse& ellipse, Axis change, int ste
       break;
     case Axis::kGrowY:
       ellipse.ry += step;
-      if (s.cursorY + ellipse.ry > s.maxY) ellipse.ry = s.maxY - s.cursorY;
+      if (s.cursorY + ellipse.ry > s.MaxY()) ellipse.ry = s.MaxY() - s.cursorY;
       if (s.cursorY - ellipse.ry < 0) ellipse.ry = s.cursorY;
       break;
     case Axis::kShrinkY:
@@ -98,27 +98,22 @@ void EllipseTool(Editor& editor) {
   TakeSnapshot(editor);
   CaptureBackground(editor, ellipse);
 
-  const std::string up = ExtendedKey(key_code::kUp);
-  const std::string down = ExtendedKey(key_code::kDown);
-  const std::string left = ExtendedKey(key_code::kLeft);
-  const std::string right = ExtendedKey(key_code::kRight);
   for (;;) {
     const std::string key = editor.con.PollKey();
-    if (key == right) {
+    const Key named = DecodeKey(key);
+    if (named == Key::kRight) {
       Redraw(editor, ellipse, Axis::kGrowX, axisStep);
-    } else if (key == left) {
+    } else if (named == Key::kLeft) {
       Redraw(editor, ellipse, Axis::kShrinkX, axisStep);
-    } else if (key == down) {
+    } else if (named == Key::kDown) {
       Redraw(editor, ellipse, Axis::kGrowY, axisStep);
-    } else if (key == up) {
+    } else if (named == Key::kUp) {
       Redraw(editor, ellipse, Axis::kShrinkY, axisStep);
-    } else if (key == "+" || key == "=") {
-      ChangeStepWithTone(editor, axisStep, StepChange::kLarger);
-    } else if (key == "-" || key == "_") {
-      ChangeStepWithTone(editor, axisStep, StepChange::kSmaller);
-    } else if (key == "\r") {
+    } else if (TakeStepKey(editor, key, axisStep)) {
+      continue;
+    } else if (named == Key::kEnter) {
       break;
-    } else if (key == "\x1b") {
+    } else if (named == Key::kEscape) {
       RestoreBackground(editor, ellipse);
       break;
     }

@@ -6,12 +6,12 @@
 #include "tools/magnifier.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/cursor.h"
-#include "core/main_loop.h"
 #include "core/undo.h"
-#include "platform/key_strings.h"
+#include "platform/keys.h"
 #include "tools/colour_chooser.h"
 #include "tools/magnifier_view.h"
 
@@ -27,42 +27,63 @@ void ToggleMarker(Editor& editor) {
                  PutAction::kXor);
 }
 
+// Moves the area's top-left corner, keeping the whole area on the screen.
+void MoveArea(EditorState& s, Direction direction) {
+  switch (direction) {
+    case Direction::kRight:
+      s.cursorX = std::min(s.cursorX + s.stepSize, s.MaxX() - kAreaReach);
+      break;
+    case Direction::kLeft:
+      s.cursorX = std::max(s.cursorX - s.stepSize, 0);
+      break;
+    case Direction::kUp:
+      s.cursorY = std::max(s.cursorY - s.stepSize, 0);
+      break;
+    case Direction::kDown:
+      s.cursorY = std::min(s.cursorY + s.stepSize, s.MaxY() - kAreaReach);
+      break;
+  }
+}
+
 // Phase 1. Returns true when the user confirmed the area with Enter; the marker is
 // removed either way and the cursor stays hidden.
 bool PlaceArea(Editor& editor) {
   EditorState& s = editor.state;
-  s.cursorX = std::min(s.cursorX, s.maxX - kAreaReach);
-  s.cursorY = std::min(s.cursorY, s.maxY - kAreaReach);
+  s.cursorX = std::min(s.cursorX, s.MaxX() - kAreaReach);
+  s.cursorY = std::min(s.cursorY, s.MaxY() - kAreaReach);
   ToggleMarker(editor);
   for (;;) {
     const std::string key = UpperCaseKey(editor.con.PollKey());
-    if (key == "\x1b" || key == "\r") {
+    const Key named = DecodeKey(key);
+    if (named == Key::kEscape || named == Key::kEnter) {
       ToggleMarker(editor);
-      return key == "\r";
+      return named == Key::kEnter;
     }
-    if (key == "+" || key == "=") {
-      ChangeStepWithTone(editor, s.stepSize, StepChange::kLarger);
-    } else if (key == "-" || key == "_") {
-      ChangeStepWithTone(editor, s.stepSize, StepChange::kSmaller);
-    } else if (IsExtendedKey(key, key_code::kRight) || IsExtendedKey(key, key_code::kLeft) ||
-               IsExtendedKey(key, key_code::kUp) || IsExtendedKey(key, key_code::kDown)) {
+    if (TakeStepKey(editor, key, s.stepSize)) continue;
+    if (const std::optional<Direction> direction = ArrowDirection(named)) {
       ToggleMarker(editor);
-      if (IsExtendedKey(key, key_code::kRight))
-        s.cursorX = std::min(s.cursorX + s.stepSize, s.maxX - kAreaReach);
-      if (IsExtendedKey(key, key_code::kLeft)) s.cursorX = std::max(s.cursorX - s.stepSize, 0);
-      if (IsExtendedKey(key, key_code::kUp)) s.cursorY = std::max(s.cursorY - s.stepSize, 0);
-      if (IsExtendedKey(key, key_code::kDown))
-        s.cursorY = std::min(s.cursorY + s.stepSize, s.maxY - kAreaReach);
+      MoveArea(s, *direction);
       ToggleMarker(editor);
     }
   }
 }
 
-int ChangeZoomStep(Editor& editor, int step, StepChange change) {
-  step = change == StepChange::kLarger ? std::min(step * 10, kLargestZoomStep)
-                                       : std::max(RoundHalfEven(step / 10.0), 1);
-  editor.con.Tone(step * 2 + 200, 1);
-  return step;
+// Moves the zoom cursor within the area.
+void MoveZoomCursor(Direction direction, int step, int& x, int& y) {
+  switch (direction) {
+    case Direction::kUp:
+      y = std::max(y - step, 0);
+      break;
+    case Direction::kDown:
+      y = std::min(y + step, kAreaReach);
+      break;
+    case Direction::kRight:
+      x = std::min(x + step, kAreaReach);
+      break;
+    case Direction::kLeft:
+      x = std::max(x - step, 0);
+      break;
+  }
 }
 
 // Phase 2: edits the area until Esc and writes it back.
@@ -71,7 +92,7 @@ void EditArea(Editor& editor) {
   GraphicsServices& gfx = editor.gfx;
   gfx.Capture(s.cursorX, s.cursorY, s.cursorX + kAreaReach, s.cursorY + kAreaReach, s.zoomImage);
   TakeSnapshot(editor);
-  s.undoReady = 1;
+  s.undoReady = true;
 
   const MagnifierCells cells = MagnifierCellSize(s);
   DrawMagnifierView(editor, cells);
@@ -83,31 +104,24 @@ void EditArea(Editor& editor) {
 
   for (;;) {
     const std::string key = UpperCaseKey(editor.con.PollKey());
-    if (key == "\x1b") break;
-    if (IsExtendedKey(key, key_code::kUp) || IsExtendedKey(key, key_code::kDown) ||
-        IsExtendedKey(key, key_code::kRight) || IsExtendedKey(key, key_code::kLeft)) {
+    const Key named = DecodeKey(key);
+    if (named == Key::kEscape) break;
+    if (const std::optional<Direction> direction = ArrowDirection(named)) {
       DrawZoomCursor(editor, cells, x, y, 0);
-      if (IsExtendedKey(key, key_code::kUp)) y = std::max(y - zoomStep, 0);
-      if (IsExtendedKey(key, key_code::kDown)) y = std::min(y + zoomStep, kAreaReach);
-      if (IsExtendedKey(key, key_code::kRight)) x = std::min(x + zoomStep, kAreaReach);
-      if (IsExtendedKey(key, key_code::kLeft)) x = std::max(x - zoomStep, 0);
+      MoveZoomCursor(*direction, zoomStep, x, y);
       DrawZoomCursor(editor, cells, x, y, 15);
-    } else if (key == "=" || key == "+") {
-      zoomStep = ChangeZoomStep(editor, zoomStep, StepChange::kLarger);
-    } else if (key == "-" || key == "_") {
-      zoomStep = ChangeZoomStep(editor, zoomStep, StepChange::kSmaller);
-    } else if (key == "\r" || key == " ") {
+    } else if (TakeStepKey(editor, key, zoomStep, kLargestZoomStep)) {
+      continue;
+    } else if (named == Key::kEnter || named == Key::kSpace) {
       DrawMagnifiedCell(editor, cells, x, y, s.drawColour);
       gfx.SetPixel(x + kCopyLeft, y + kCopyTop, s.drawColour);
-    } else if (IsExtendedKey(key, 59)) {
+    } else if (named == Key::kF1) {
       ColourChooser(editor);
-    } else if (IsExtendedKey(key, 60)) {
+    } else if (named == Key::kF2) {
       s.drawColour = gfx.ReadPixel(x + kCopyLeft, y + kCopyTop);
     } else if (key == "F") {
-      const int fillColour = s.drawColour;
-      ColourChooser(editor);
-      FillMagnifiedArea(editor, cells, x, y, fillColour, s.drawColour);
-      s.drawColour = fillColour;
+      const int borderColour = ChooseColour(editor);
+      FillMagnifiedArea(editor, cells, x, y, s.drawColour, borderColour);
     }
   }
 

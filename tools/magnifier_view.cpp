@@ -14,20 +14,17 @@ constexpr int kCopyFrameBottom = kCopyTop + kMagnifiedSize;
 }  // namespace
 
 MagnifierCells MagnifierCellSize(const EditorState& state) {
-  return {RoundHalfEven(state.maxX / 80.0), RoundHalfEven(state.maxY / 58.0)};
+  return {RoundHalfEven(state.MaxX() / 80.0), RoundHalfEven(state.MaxY() / 58.0)};
 }
 
 void DrawMagnifierView(Editor& editor, MagnifierCells cells) {
   const EditorState& s = editor.state;
   GraphicsServices& gfx = editor.gfx;
   editor.con.Clear();
-  gfx.Line(0, 0, s.maxX, s.maxY, kFrameColour, LineKind::kOutlineBox);
-  // The 2-colour mode keeps the cleared screen as its background.
-  if (s.screenMode == 1) {
-    gfx.Line(1, 1, s.maxX - 1, s.maxY - 1, 2, LineKind::kFilledBox);
-  } else if (s.screenMode != 2) {
-    gfx.Line(1, 1, s.maxX - 1, s.maxY - 1, 4, LineKind::kFilledBox);
-  }
+  gfx.Line(0, 0, s.MaxX(), s.MaxY(), kFrameColour, LineKind::kOutlineBox);
+  // A mode without a background colour keeps the cleared screen.
+  const int background = s.Mode().magnifierBackground;
+  if (background >= 0) gfx.Line(1, 1, s.MaxX() - 1, s.MaxY() - 1, background, LineKind::kFilledBox);
   gfx.Line(kCopyFrameLeft, kCopyFrameTop, kCopyFrameRight, kCopyFrameBottom, kFrameColour,
            LineKind::kOutlineBox);
   gfx.Put(kCopyLeft, kCopyTop, s.zoomImage, PutAction::kReplace);

@@ -5,10 +5,11 @@
 #include "tools/paste_tool.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/cursor.h"
-#include "platform/key_strings.h"
+#include "platform/keys.h"
 
 namespace vellamor {
 namespace {
@@ -16,8 +17,8 @@ namespace {
 // Holds the image's top-left corner where the whole image stays on the screen. An
 // image as wide (or high) as the screen can sit only at 0.
 void KeepImageOnScreen(EditorState& s) {
-  s.cursorX = std::clamp(s.cursorX, 0, std::max(0, s.maxX - s.clipWidth + 1));
-  s.cursorY = std::clamp(s.cursorY, 0, std::max(0, s.maxY - s.clipHeight + 1));
+  s.cursorX = std::clamp(s.cursorX, 0, std::max(0, s.MaxX() - s.clipWidth + 1));
+  s.cursorY = std::clamp(s.cursorY, 0, std::max(0, s.MaxY() - s.clipHeight + 1));
 }
 
 void PutPreview(Editor& editor) {
@@ -41,32 +42,20 @@ void PasteTool(Editor& editor) {
   KeepImageOnScreen(s);
   PutPreview(editor);
 
-  static const std::string kUp = ExtendedKey(key_code::kUp);
-  static const std::string kDown = ExtendedKey(key_code::kDown);
-  static const std::string kLeft = ExtendedKey(key_code::kLeft);
-  static const std::string kRight = ExtendedKey(key_code::kRight);
   for (;;) {
     const std::string key = editor.con.PollKey();
-    if (key.empty()) continue;
-    if (key == kUp) {
-      MovePreview(editor, Direction::kUp);
-    } else if (key == kDown) {
-      MovePreview(editor, Direction::kDown);
-    } else if (key == kLeft) {
-      MovePreview(editor, Direction::kLeft);
-    } else if (key == kRight) {
-      MovePreview(editor, Direction::kRight);
-    } else if (key == "+" || key == "=") {
-      ChangeStepWithTone(editor, s.stepSize, StepChange::kLarger);
-    } else if (key == "-" || key == "_") {
-      ChangeStepWithTone(editor, s.stepSize, StepChange::kSmaller);
-    } else if (key == "\r") {
+    const Key named = DecodeKey(key);
+    if (const std::optional<Direction> direction = ArrowDirection(named)) {
+      MovePreview(editor, *direction);
+    } else if (TakeStepKey(editor, key, s.stepSize)) {
+      continue;
+    } else if (named == Key::kEnter) {
       if (editor.con.ShiftHeld()) {
         editor.gfx.Put(s.cursorX, s.cursorY, s.clipImage, PutAction::kReplace);
       }
       ToggleCursor(editor);
       return;
-    } else if (key == "\x1b") {
+    } else if (named == Key::kEscape) {
       ToggleCursor(editor);
       PutPreview(editor);
       return;

@@ -1,0 +1,104 @@
+// The error handler. Every failure of the services arrives here as an error code,
+// after the command that raised it has been abandoned (the exception unwound it).
+// Files that the command had open are closed without writing their unfinished
+// changes. The handler itself must never fail: a picture or palette that cannot be
+// put back (screenStore never filled, a palette value the adapter refuses) is left
+// as the mode switch made it rather than raising a second error.
+#include "app/error_handler.h"
+
+#include "core/cursor.h"
+#include "platform/errors.h"
+
+namespace vellamor {
+
+std::string ErrorMessage(int errorCode) {
+  using namespace error_code;
+  switch (errorCode) {
+    case kOutOfMemory:
+      return "Not enough memory to continue.";
+    case kOutOfStringSpace:
+      return "Area is too large.";
+    case kBadFileNameOrNumber:
+    case kBadFileName:
+      return "Bad file name.";
+    case kDiskFull:
+      return "Disk is full.";
+    case kPermissionDenied:
+      return "Disk write protected.";
+    case kDiskNotReady:
+      return "The disk is not ready.";
+    case kDiskMediaError:
+    case kPathFileAccessError:
+      return "Bad disk.";
+    case kPathNotFound:
+      return "Path not found.";
+    default:
+      break;
+  }
+  // A number prints with a blank (or "-") in the place of the sign.
+  std::string digits = std::to_string(errorCode < 0 ? -static_cast<long>(errorCode) : errorCode);
+  return std::string("Error #") + (errorCode < 0 ? "-" : " ") + digits;
+}
+
+namespace {
+
+[[noreturn]] void EndForLackOfMemory(Editor& editor) {
+  editor.con.Print(ErrorMessage(error_code::kOutOfMemory));
+  editor.con.Print("Press a key");
+  editor.con.WaitKey();
+  editor.con.End();
+}
+
+void HandleAreaTooLarge(Editor& editor) {
+  EditorState& s = editor.state;
+  editor.gfx.Capture(0, 0, s.MaxX(), 16, s.screenStore);
+  // The message goes on the top row, inside the saved strip, so that putting the
+  // strip back removes all of it.
+  editor.con.Locate(1, 1);
+  editor.con.Print(ErrorMessage(error_code::kOutOfStringSpace));
+  editor.con.WaitKey();
+  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+  ToggleCursor(editor);
+}
+
+}  // namespace
+
+void HandleError(Editor& editor, int errorCode) {
+  EditorState& s = editor.state;
+  editor.con.CloseAll(true);
+  if (errorCode == error_code::kOutOfMemory) EndForLackOfMemory(editor);
+  // "Area is too large." is raised while the picture is on the graphics screen; on the
+  // text screen it is reported like any other failure.
+  if (errorCode == error_code::kOutOfStringSpace && editor.gfx.Mode() == s.ScreenMode()) {
+    HandleAreaTooLarge(editor);
+    return;
+  }
+  editor.con.Print(ErrorMessage(errorCode));
+  editor.con.Print("Press a key");
+  editor.con.WaitKey();
+
+  editor.gfx.SetMode(s.ScreenMode());
+  for (int i = 1; i <= s.MaxColour(); ++i) {
+    try {
+      editor.gfx.SetPalette(i, s.paletteValues[static_cast<std::size_t>(i)]);
+    } catch (const BasicError&) {
+      // A value the adapter refuses keeps the mode's default colour.
+    }
+  }
+  try {
+    editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+  } catch (const BasicError&) {
+    // screenStore holds no whole picture yet: the screen stays cleared.
+  }
+  ToggleCursor(editor);
+}
+
+void HandleStartUpError(Editor& editor, int errorCode) {
+  editor.con.CloseAll(true);
+  if (errorCode == error_code::kOutOfMemory) EndForLackOfMemory(editor);
+  editor.con.Print(ErrorMessage(errorCode));
+  editor.con.Print("Press a key");
+  editor.con.WaitKey();
+}
+
+}  // namespace vellamor

@@ -1,0 +1,199 @@
+#include "app/headless_runner.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "app/program.h"
+#include "app/session.h"
+#include "platform/errors.h"
+#include "platform/fonts.h"
+#include "platform/palette_tables.h"
+#include "platform/render_rgb.h"
+
+namespace vellamor {
+
+RunResult RunHeadless(const RunOptions& options) {
+  HeadlessBackend backend(ParseKeyScript(options.keys));
+  RunResult result;
+  {
+    Session session(result.adapter, result.state, backend,
+                    ConsoleConfig{options.workingDirectory, options.dataDirectory});
+    try {
+      RunProgram(session.editor);
+    } catch (const ProgramEnd& end) {
+      result.ended = end.endedByProgram;
+    }
+  }
+  result.tones = backend.Tones();
+  result.bells = backend.Bells();
+  return result;
+}
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string JsonTextRow(const std::array<std::uint8_t, kTextColumns>& row) {
+  std::string out = "\"";
+  for (std::uint8_t code : row) {
+    if (code == 0) {
+      out += ' ';
+    } else if (code == '"' || code == '\\') {
+      out += '\\';
+      out += static_cast<char>(code);
+    } else if (code >= 32 && code < 127) {
+      out += static_cast<char>(code);
+    } else {
+      char32_t c = Cp437ToUnicode(code);
+      if (c < 32) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+        out += buffer;
+      } else {
+        AppendUtf8(out, c);
+      }
+    }
+  }
+  return out + "\"";
+}
+
+template <typename Range>
+std::string JsonList(const Range& values) {
+  std::ostringstream out;
+  out << '[';
+  bool first = true;
+  for (const auto& v : values) {
+    if (!first) out << ',';
+    first = false;
+    out << static_cast<long long>(v);
+  }
+  out << ']';
+  return out.str();
+}
+
+}  // namespace
+
+std::string DumpJson(const RunResult& result) {
+  const AdapterState& a = result.adapter;
+  const EditorState& s = result.state;
+  std::ostringstream out;
+  out << "{\n";
+  out << "  \"screenMode\": " << a.mode << ",\n";
+  out << "  \"width\": " << a.geometry.width << ",\n";
+  out << "  \"height\": " << a.geometry.height << ",\n";
+  out << "  \"ended\": " << (result.ended ? "true" : "false") << ",\n";
+  out << "  \"text\": [\n";
+  for (int r = 0; r < kTextRows; ++r) {
+    out << "    " << JsonTextRow(a.text.grid[static_cast<std::size_t>(r)])
+        << (r + 1 < kTextRows ? ",\n" : "\n");
+  }
+  out << "  ],\n";
+  out << "  \"textAttrs\": [";
+  if (a.mode == 0) {
+    out << "\n";
+    for (int r = 0; r < kTextRows; ++r) {
+      std::vector<int> attrs;
+      for (int c = 0; c < kTextColumns; ++c) {
+        attrs.push_back(a.textMemory[static_cast<std::size_t>((r * kTextColumns + c) * 2 + 1)]);
+      }
+      out << "    " << JsonList(attrs) << (r + 1 < kTextRows ? ",\n" : "\n");
+    }
+    out << "  ";
+  }
+  out << "],\n";
+  out << "  \"tones\": [";
+  for (std::size_t i = 0; i < result.tones.size(); ++i) {
+    out << (i ? ", " : "") << '[' << result.tones[i].frequencyHz << ", "
+        << result.tones[i].durationTicks << ']';
+  }
+  out << "],\n";
+  out << "  \"bells\": " << result.bells << ",\n";
+  out << "  \"state\": {\n";
+  auto field = [&](const char* name, long long value) {
+    out << "    \"" << name << "\": " << value << ",\n";
+  };
+  // Before a mode is chosen the mode fields are 0.
+  const bool moded = s.HasMode();
+  field("screenMode", moded ? s.ScreenMode() : 0);
+  field("cursorX", s.cursorX);
+  field("cursorY", s.cursorY);
+  field("stepSize", s.stepSize);
+  field("drawColour", s.drawColour);
+  field("markColour", moded ? s.Mode().markColour : 0);
+  field("lineMode", static_cast<int>(s.lineMode));
+  field("anchorX", s.anchorX);
+  field("anchorY", s.anchorY);
+  field("undoReady", s.undoReady ? 1 : 0);
+  field("clipReady", s.clipReady ? 1 : 0);
+  field("clipWidth", s.clipWidth);
+  field("clipHeight", s.clipHeight);
+  field("maxX", moded ? s.MaxX() : 0);
+  field("maxY", moded ? s.MaxY() : 0);
+  field("maxColour", moded ? s.MaxColour() : 0);
+  field("modeChoice", moded ? static_cast<int>(s.Mode().colourClass) : 0);
+  out << "    \"paletteValues\": " << JsonList(s.paletteValues);
+  if (moded && s.Mode().HasColourTables() && !s.rgbValues.empty()) {
+    out << ",\n    \"rgbValues\": [";
+    for (std::size_t i = 0; i < s.rgbValues.size(); ++i) {
+      out << (i ? "," : "") << JsonList(s.rgbValues[i]);
+    }
+    out << "]";
+  }
+  out << "\n  }\n}\n";
+  return out.str();
+}
+
+std::vector<std::uint8_t> AttributeBytes(const AdapterState& adapter) {
+  if (!adapter.geometry.graphics) return {};
+  return adapter.pixels;
+}
+
+bool WritePng(const AdapterState& adapter, const std::filesystem::path& path) {
+  const int width = adapter.geometry.width;
+  const int height = adapter.geometry.height;
+  if (width <= 0 || height <= 0) return false;
+  std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width) * height);
+  RenderRgb(adapter, rgb.data());
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t p = rgb[static_cast<std::size_t>(y) * width + x];
+      row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
+      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
+      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+}  // namespace vellamor

@@ -1,0 +1,24 @@
+// The PaletteValue of the 256-colour mode: red + 256 x green + 65536 x blue, each
+// component 0..63, as the palette service takes it for one DAC entry.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vellamor {
+
+// A DAC component keeps its low six bits, as the adapter took it.
+constexpr int DacComponent(int value) {
+  return value & 63;
+}
+
+constexpr std::int32_t PackDacValue(int red, int green, int blue) {
+  return DacComponent(red) + 256 * DacComponent(green) + 65536 * DacComponent(blue);
+}
+
+// Red, green and blue of a packed value.
+constexpr std::array<int, 3> UnpackDacValue(std::int32_t value) {
+  return {value & 63, (value >> 8) & 63, (value >> 16) & 63};
+}
+
+}  // namespace vellamor
