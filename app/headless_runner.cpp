@@ -1,7 +1,5 @@
 #include "app/headless_runner.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <sstream>
 
@@ -10,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/palette_tables.h"
+#include "platform/png_file.h"
 #include "platform/render_rgb.h"
 
 namespace vellamor {
@@ -167,33 +166,12 @@ bool WritePng(const AdapterState& adapter, const std::filesystem::path& path) {
   if (width <= 0 || height <= 0) return false;
   std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width) * height);
   RenderRgb(adapter, rgb.data());
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+  try {
+    WriteRgbPng(path, width, height, rgb);
+  } catch (const BasicError&) {
     return false;
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      std::uint32_t p = rgb[static_cast<std::size_t>(y) * width + x];
-      row[static_cast<std::size_t>(x) * 3] = static_cast<png_byte>(p >> 16);
-      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
-      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(p);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return true;
 }
 
 }  // namespace vellamor
