@@ -2,8 +2,12 @@
 // drawing text such as the region rotation produces.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/block_image.h"
 #include "platform/graphics_services.h"
@@ -11,18 +15,60 @@
 namespace vellamor {
 namespace {
 
+// The fill of the whole 640 x 350 screen, timed against a memset of the same
+// 224,000 bytes in the same run: "memsetRatio" is fill time / memset time.
+void FillAgainstMemset(benchmark::State& state, AdapterState& adapter, GraphicsServices& gfx, int x,
+                       int y, int border) {
+  std::vector<std::uint8_t> plain(adapter.pixels.size());
+  constexpr int kMemsets = 16;
+  std::chrono::duration<double> fillTime{0};
+  std::chrono::duration<double> memsetTime{0};
+  int colour = 1;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    gfx.Fill(x, y, colour, border);  // a new colour every time
+    benchmark::DoNotOptimize(adapter.pixels.data());
+    benchmark::ClobberMemory();
+    const auto filled = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMemsets; ++i) {
+      std::memset(plain.data(), colour, plain.size());
+      benchmark::DoNotOptimize(plain.data());
+      benchmark::ClobberMemory();
+    }
+    const auto end = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> thisFill = filled - start;
+    fillTime += thisFill;
+    memsetTime += (end - filled) / kMemsets;
+    state.SetIterationTime(thisFill.count());
+    colour = colour % 14 + 1;
+    if (colour == border) colour = colour % 14 + 1;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["memsetUs"] = 1e6 * memsetTime.count() / iterations;
+  state.counters["memsetRatio"] = fillTime.count() / memsetTime.count();
+}
+
 void BM_FillWholeScreen640x350(benchmark::State& state) {
   AdapterState adapter;
   GraphicsServices gfx(adapter);
   gfx.SetMode(9);
-  int colour = 1;
-  for (auto _ : state) {
-    gfx.Fill(320, 175, colour, 15);  // the whole screen, a new colour every time
-    colour = colour % 14 + 1;
-    benchmark::DoNotOptimize(adapter.pixels.data());
-  }
+  FillAgainstMemset(state, adapter, gfx, 320, 175, 15);
 }
-BENCHMARK(BM_FillWholeScreen640x350)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillWholeScreen640x350)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same screen behind a comb of walls in the border colour: one path through
+// every column, about 320 turns of the fill.
+void BM_FillSerpentine640x350(benchmark::State& state) {
+  AdapterState adapter;
+  GraphicsServices gfx(adapter);
+  gfx.SetMode(9);
+  for (int x = 1; x < 640; x += 2) {
+    const bool openAtBottom = (x / 2) % 2 == 0;
+    gfx.Line(x, openAtBottom ? 0 : 1, x, openAtBottom ? 348 : 349, 15);
+  }
+  FillAgainstMemset(state, adapter, gfx, 0, 0, 15);
+}
+BENCHMARK(BM_FillSerpentine640x350)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_CaptureAndPutWholeScreen(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));

@@ -6,6 +6,7 @@
 // turn angle and colour. Attributes become RGB only when a backend presents.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,13 @@ namespace vellamor {
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
 inline constexpr int kTextMemoryBytes = kTextColumns * kTextRows * 2;  // 4000
+
+// What a palette register value means in a mode.
+enum class PaletteMeaning {
+  kStandardColour,  // one of the 16 standard colours, 0..15 (modes 1, 2, 7 and 8)
+  kEgaColour,       // an EGA 6-bit value, bits rgbRGB, 0..63 (modes 0 and 9)
+  kDac,             // none: the attribute's own DAC entry gives its colour (mode 13)
+};
 
 // The fixed facts of one screen mode.
 struct ModeGeometry {
@@ -27,10 +35,17 @@ struct ModeGeometry {
   int textColumns = 80;  // 40 on 320-wide screens
   int cellHeight = 8;    // glyph height on graphics screens: 8, or 14 at 350 lines
   bool graphics = false;
+  PaletteMeaning paletteMeaning = PaletteMeaning::kStandardColour;
 };
 
 // Returns the geometry of mode 0, 1, 2, 7, 8, 9 or 13, or nullptr for any other number.
 const ModeGeometry* FindModeGeometry(int mode);
+
+// A colour as the mode draws it: an attribute above the mode's range becomes its
+// highest attribute (5 draws as 3 in the 4-colour mode), as BASIC clamps colours.
+inline int ClampAttribute(const ModeGeometry& geometry, int attribute) {
+  return std::clamp(attribute, 0, geometry.maxAttribute);
+}
 
 // The console's text cursor and window; kept with the adapter because a change
 // of screen mode resets them, as the BIOS did.
@@ -61,7 +76,7 @@ struct AdapterState {
   int penY = 0;
   int drawScale = 4;              // 4 = one pixel per step
   int drawAngle = 0;              // turn angle in degrees, -360..360
-  int drawColour = 15;            // colour of DRAW's lines; set by C and by graphics statements
+  int penColour = 15;             // colour of DRAW's lines; set by C and by graphics statements
   std::uint64_t frameSerial = 0;  // bumped by every change that a backend must present
 };
 

@@ -253,6 +253,8 @@ void GraphicsServices::Capture(int x1, int y1, int x2, int y2, BlockImage& buffe
   for (int row = 0; row < height; ++row, src += Width(), out += rowBytes) {
     PackRow(src, width, layout, out);
   }
+  adapter_.penX = x2;
+  adapter_.penY = y2;
 }
 
 void GraphicsServices::Put(int x, int y, const BlockImage& buffer, PutAction action) {
@@ -285,6 +287,8 @@ void GraphicsServices::Put(int x, int y, const BlockImage& buffer, PutAction act
   } else {
     UnpackRows<PutAction::kReplace>(in, width, height, layout, rowBytes, dst, screenWidth);
   }
+  adapter_.penX = x;
+  adapter_.penY = y;
   Touch();
 }
 

@@ -38,12 +38,9 @@ std::uint8_t TextAttribute(const TextState& text) {
                                    (text.foreground & 15));
 }
 
-// Graphics screens: a colour above the mode's highest attribute shows as that
-// attribute; a background that is no attribute of the mode leaves attribute 0.
-std::uint8_t GlyphForeground(const AdapterState& adapter) {
-  return static_cast<std::uint8_t>(
-      std::clamp(adapter.text.foreground, 0, adapter.geometry.maxAttribute));
-}
+// Graphics screens: the glyph takes the foreground attribute as drawing does (a
+// colour above the mode's range is its highest attribute); a background that is no
+// attribute of the mode leaves attribute 0.
 std::uint8_t GlyphBackground(const AdapterState& adapter) {
   const int background = adapter.text.background;
   return static_cast<std::uint8_t>(
@@ -67,11 +64,12 @@ void FillPixelRows(AdapterState& adapter, int first, int last, std::uint8_t attr
             adapter.pixels.begin() + static_cast<std::ptrdiff_t>(last * width), attribute);
 }
 
-void DrawGlyph(AdapterState& adapter, int row, int column, std::uint8_t character) {
+void DrawGlyph(GraphicsServices& graphics, int row, int column, std::uint8_t character) {
+  AdapterState& adapter = graphics.Adapter();
   if (!PixelsValid(adapter)) return;
   const int cellHeight = adapter.geometry.cellHeight == 14 ? 14 : 8;
   const std::uint8_t* glyph = cellHeight == 14 ? kFont8x14[character] : kFont8x8[character];
-  const std::uint8_t foreground = GlyphForeground(adapter);
+  const auto foreground = static_cast<std::uint8_t>(graphics.ForegroundAttribute());
   const std::uint8_t background = GlyphBackground(adapter);
   const int width = adapter.geometry.width;
   const int left = (column - 1) * kGlyphWidth;
@@ -94,7 +92,7 @@ void WriteCell(GraphicsServices& graphics, int row, int column, std::uint8_t cha
   adapter.text.grid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] =
       character;
   if (adapter.geometry.graphics) {
-    DrawGlyph(adapter, row, column, character);
+    DrawGlyph(graphics, row, column, character);
   } else {
     const std::size_t at = static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1)) * 2;
     adapter.textMemory[at] = character;

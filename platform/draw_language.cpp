@@ -10,12 +10,15 @@
 //   B, N                  prefixes of the next move: B moves without drawing, N
 //                         returns the pen to where the move started
 //   A n / TA n            turn angle n * 90 / n degrees (-360..360, counter-clockwise)
-//   C n, S n              colour attribute; scale, n / 4 pixels per step (1..255)
-//   P fill,border         boundary fill at the pen
+//   C n                   colour attribute, n >= 0; one above the mode's range draws as
+//                         its highest attribute
+//   S n                   scale, n / 4 pixels per step (1..255)
+//   P fill,border         boundary fill at the pen, both 0..9999 and clamped as C's
 //
-// A number may be written "=name;", the value of one of the given variables. Blanks
-// are skipped everywhere, even inside numbers, ';' separates commands, letters may
-// be of either case. With C, A and TA a ';' right after the letter means 0.
+// A number may be written "=name;", the value of one of the given variables. Digits
+// beyond kLargestNumber are an error whatever the command. Blanks are skipped
+// everywhere, even inside numbers, ';' separates commands, letters may be of either
+// case. With C, A and TA a ';' right after the letter means 0.
 //
 // Steps are scaled to trunc(S * n / 4) pixels per command, then turned with the
 // correction for the pixel aspect k = 3 W / 4 H that makes turned figures look the
@@ -39,8 +42,10 @@ namespace {
 
 constexpr long long kLargestMove = 32767;
 constexpr long long kSmallestMove = -32768;
-// Digit strings are cut short well before any range check could overflow.
-constexpr long long kNumberCeiling = 1'000'000'000;
+constexpr long long kLargestPaint = 9999;
+// The largest number the language reads: digit strings are cut short there, well
+// before any range check could overflow.
+constexpr long long kLargestNumber = 1'000'000'000;
 
 [[noreturn]] void Illegal() {
   throw BasicError(error_code::kIllegalFunctionCall);
@@ -131,8 +136,7 @@ class DrawInterpreter {
           adapter_.drawAngle = static_cast<int>(Ranged(OptionalBeforeSemicolon(), -360, 360));
           break;
         case 'C':
-          adapter_.drawColour = static_cast<int>(
-              Ranged(OptionalBeforeSemicolon(), 0, adapter_.geometry.maxAttribute));
+          adapter_.penColour = Colour(Ranged(OptionalBeforeSemicolon(), 0, kLargestNumber));
           break;
         case 'S':
           adapter_.drawScale = static_cast<int>(Ranged(RequiredValue(), 1, 255));
@@ -165,6 +169,11 @@ class DrawInterpreter {
     return value;
   }
 
+  // A colour number (>= 0, within kLargestNumber) as the mode draws it.
+  int Colour(long long value) const {
+    return ClampAttribute(adapter_.geometry, static_cast<int>(value));
+  }
+
   // An optionally signed number or variable reference; hasSign tells whether a sign
   // was written.
   long long RequiredValue(bool* hasSign = nullptr) {
@@ -189,7 +198,7 @@ class DrawInterpreter {
       SkipBlanks();
       if (AtEnd() || !IsDigit(text_[pos_])) break;
       value = value * 10 + (text_[pos_++] - '0');
-      if (value > kNumberCeiling) Illegal();
+      if (value > kLargestNumber) Illegal();
     }
     return sign * value;
   }
@@ -236,12 +245,12 @@ class DrawInterpreter {
   }
 
   void PaintCommand() {
-    const long long fill = Ranged(RequiredValue(), 0, 9999);
+    const int fill = Colour(Ranged(RequiredValue(), 0, kLargestPaint));
     SkipBlanks();
     if (AtEnd() || text_[pos_] != ',') Illegal();
     ++pos_;
-    const long long border = Ranged(RequiredValue(), 0, 9999);
-    graphics_.Fill(adapter_.penX, adapter_.penY, static_cast<int>(fill), static_cast<int>(border));
+    const int border = Colour(Ranged(RequiredValue(), 0, kLargestPaint));
+    graphics_.Fill(adapter_.penX, adapter_.penY, fill, border);
   }
 
   // A scaled and turned move of (stepsX, stepsY) steps.
@@ -291,7 +300,7 @@ class DrawInterpreter {
     const int startX = adapter_.penX;
     const int startY = adapter_.penY;
     if (!blank_) {
-      graphics_.Line(startX, startY, static_cast<int>(x), static_cast<int>(y), adapter_.drawColour);
+      graphics_.Line(startX, startY, static_cast<int>(x), static_cast<int>(y), adapter_.penColour);
     }
     if (returnAfter_) {
       adapter_.penX = startX;

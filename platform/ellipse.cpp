@@ -97,7 +97,7 @@ void GraphicsServices::Ellipse(double cx, double cy, double radius, double aspec
   }
   adapter_.penX = centreX;
   adapter_.penY = centreY;
-  adapter_.drawColour = value;
+  adapter_.penColour = value;
   if (rx == 0 || ry == 0) {
     // Degenerate: a segment along the other axis, or the centre alone.
     const long long x1 = static_cast<long long>(centreX) - rx;

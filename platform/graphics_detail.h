@@ -1,7 +1,6 @@
 // Checks shared by the drawing operations of GraphicsServices (not a public interface).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/adapter_state.h"
@@ -15,17 +14,16 @@ inline void RequireGraphics(const AdapterState& adapter) {
   if (!adapter.geometry.graphics) throw BasicError(error_code::kIllegalFunctionCall);
 }
 
-// kForegroundAttribute becomes the text foreground colour (shown as the console
-// prints it: a colour above the mode's range as its highest attribute). Any other
-// value must be 0..255; the adapter keeps only the bits its planes hold, so in the
-// 2- and 4-colour modes attribute 15 shows as 1 or 3.
+// The attribute a drawing operation writes. kForegroundAttribute stands for the text
+// foreground colour; any other value must be 0..255. Either is clamped to the mode's
+// range: a colour above it draws as the highest attribute.
 inline std::uint8_t ResolveAttribute(const AdapterState& adapter, int attribute) {
-  const int highest = adapter.geometry.maxAttribute;
   if (attribute == kForegroundAttribute) {
-    return static_cast<std::uint8_t>(std::clamp(adapter.text.foreground, 0, highest));
+    attribute = adapter.text.foreground;
+  } else if (attribute < 0 || attribute > 255) {
+    throw BasicError(error_code::kIllegalFunctionCall);
   }
-  if (attribute < 0 || attribute > 255) throw BasicError(error_code::kIllegalFunctionCall);
-  return static_cast<std::uint8_t>(attribute & highest);
+  return static_cast<std::uint8_t>(ClampAttribute(adapter.geometry, attribute));
 }
 
 }  // namespace vellamor::graphics_detail

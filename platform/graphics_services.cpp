@@ -1,8 +1,6 @@
 // Screen modes, the palette and single pixels of the emulated adapter.
 #include "platform/graphics_services.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "platform/errors.h"
@@ -35,17 +33,6 @@ void RequireFinite(double x, double y) {
 
 }  // namespace
 
-int RoundHalfEven(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-  const double whole = std::floor(value);
-  const double fraction = value - whole;  // exact for every double
-  auto result = static_cast<long long>(whole);
-  if (fraction > 0.5 || (fraction == 0.5 && (result & 1) != 0)) ++result;
-  return result > INT_MAX ? INT_MAX : static_cast<int>(result);
-}
-
 void GraphicsServices::SetMode(int mode) {
   const ModeGeometry* geometry = FindModeGeometry(mode);
   if (geometry == nullptr) throw BasicError(error_code::kIllegalFunctionCall);
@@ -70,7 +57,7 @@ void GraphicsServices::SetMode(int mode) {
   a.penY = geometry->height / 2;
   a.drawScale = 4;
   a.drawAngle = 0;
-  a.drawColour = DefaultForeground(mode);
+  a.penColour = DefaultForeground(mode);
   Touch();
 }
 
@@ -86,14 +73,14 @@ void GraphicsServices::SetPalette(int attribute, std::int32_t value) {
     throw BasicError(error_code::kIllegalFunctionCall);
   }
   const auto index = static_cast<std::size_t>(attribute);
-  if (adapter_.mode == 13) {
+  if (g.paletteMeaning == PaletteMeaning::kDac) {
     // red + 256 * green + 65536 * blue, six bits each.
     if ((value & ~0x3F3F3F) != 0) throw BasicError(error_code::kIllegalFunctionCall);
     adapter_.dac[index] = {static_cast<std::uint8_t>(value & 63),
                            static_cast<std::uint8_t>((value >> 8) & 63),
                            static_cast<std::uint8_t>((value >> 16) & 63)};
   } else {
-    const int highest = (adapter_.mode == 0 || adapter_.mode == 9) ? 63 : 15;
+    const int highest = g.paletteMeaning == PaletteMeaning::kEgaColour ? 63 : 15;
     if (value < 0 || value > highest) throw BasicError(error_code::kIllegalFunctionCall);
     adapter_.paletteRegisters[index] = static_cast<std::uint32_t>(value);
   }
@@ -115,7 +102,7 @@ void GraphicsServices::SetPixel(int x, int y, int attribute) {
   const std::uint8_t value = graphics_detail::ResolveAttribute(adapter_, attribute);
   adapter_.penX = x;
   adapter_.penY = y;
-  adapter_.drawColour = value;
+  adapter_.penColour = value;
   if (x >= 0 && y >= 0 && x < Width() && y < Height()) {
     adapter_.pixels[static_cast<std::size_t>(y) * Width() + x] = value;
   }
@@ -128,9 +115,6 @@ void GraphicsServices::SetPixel(double x, double y, int attribute) {
 }
 
 int GraphicsServices::ReadPixel(int x, int y) const {
-  // The pen is adapter state, not part of this object, so reading may move it.
-  adapter_.penX = x;
-  adapter_.penY = y;
   if (!adapter_.geometry.graphics) return -1;
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return -1;
   return adapter_.pixels[static_cast<std::size_t>(y) * Width() + x];
@@ -142,8 +126,7 @@ int GraphicsServices::ReadPixel(double x, double y) const {
 }
 
 int GraphicsServices::ForegroundAttribute() const {
-  // As the console prints: a text colour above the mode's highest attribute shows as it.
-  return std::clamp(adapter_.text.foreground, 0, adapter_.geometry.maxAttribute);
+  return graphics_detail::ResolveAttribute(adapter_, kForegroundAttribute);
 }
 
 }  // namespace vellamor

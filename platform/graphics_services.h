@@ -12,6 +12,7 @@
 
 #include "platform/adapter_state.h"
 #include "platform/block_image.h"
+#include "platform/rounding.h"  // the operations round real coordinates with it
 
 namespace vellamor {
 
@@ -46,14 +47,16 @@ class GraphicsServices {
   void SetMode(int mode);
   // Every attribute shows its default colour again (palette registers and DAC).
   void ResetPalette();
-  // Attribute -> PaletteValue: a colour number 0..15 (0..63 in modes 0 and 9), or in
-  // mode 13 red + 256 * green + 65536 * blue with components 0..63. Out of range: error 5.
+  // Attribute -> PaletteValue, as the mode's paletteMeaning says: a colour number 0..15
+  // (an EGA value 0..63 in modes 0 and 9), or in mode 13 red + 256 * green + 65536 * blue
+  // with components 0..63, written to the DAC. Out of range: error 5.
   void SetPalette(int attribute, std::int32_t value);
   // Loads the 256 DAC entries from 768 bytes of red, green, blue (6 bits each).
   void LoadColourRegisters(std::span<const std::uint8_t> table);
 
   // Pixels. Setting outside the screen is ignored; reading outside returns -1.
-  // Real coordinates are rounded to the nearest pixel, halves to even. Both move the pen.
+  // Real coordinates are rounded to the nearest pixel, halves to even. Setting moves
+  // the pen there; reading leaves it where it was.
   void SetPixel(int x, int y, int attribute);
   void SetPixel(double x, double y, int attribute);
   int ReadPixel(int x, int y) const;
@@ -68,21 +71,26 @@ class GraphicsServices {
   // semi-axis draws a line. Pen -> centre.
   void Ellipse(double cx, double cy, double radius, double aspect, int attribute);
 
-  // Boundary fill from (x, y) with fillAttribute up to pixels of borderAttribute.
-  // A start on the border colour or off the screen changes nothing. Pen -> (x, y).
+  // Boundary fill from (x, y) with fillAttribute up to pixels of borderAttribute; it
+  // does not spread through a run of a row that already has the fill colour (see
+  // fill.cpp). A start on the border colour or off the screen changes nothing.
+  // Pen -> (x, y).
   void Fill(int x, int y, int fillAttribute, int borderAttribute);
 
   // Captures the rectangle (corners in any order, both included) into the buffer.
   // Error 5 when the rectangle leaves the screen or does not fit the buffer.
+  // Pen -> (x2, y2) as given.
   void Capture(int x1, int y1, int x2, int y2, BlockImage& buffer);
   // Puts a captured image with its top-left corner at (x, y). Error 5 when the
   // header is damaged, the data would overrun the buffer, or the image leaves the screen.
+  // Pen -> (x, y).
   void Put(int x, int y, const BlockImage& buffer, PutAction action);
 
   // Runs a text of the drawing language from the pen (see draw_language.cpp).
   void Draw(std::string_view text, std::span<const DrawVariable> variables = {});
 
-  // Text foreground attribute for lines drawn without a colour.
+  // Text foreground attribute for lines and text drawn without a colour, clamped to
+  // the mode's range.
   int ForegroundAttribute() const;
 
   // Marks the screen changed so that the next present shows it.
@@ -91,8 +99,5 @@ class GraphicsServices {
  private:
   AdapterState& adapter_;
 };
-
-// Rounds to the nearest integer, halves to the even neighbour.
-int RoundHalfEven(double value);
 
 }  // namespace vellamor

@@ -2,10 +2,10 @@
 //
 // Each frame first builds a 256-entry table attribute -> RGB from the palette
 // registers (or the DAC in mode 13), so the pixel loop is a plain table lookup.
-// Meaning of a palette register value by mode: in modes 1, 2, 7 and 8 one of the
-// 16 standard colours; in modes 0 and 9 an EGA 6-bit colour (rgbRGB); mode 13
-// reads the DAC entry of the attribute directly. The text screen is drawn with
-// the 8 x 16 font, 80 x 25 cells, blinking characters shown steadily.
+// The mode's paletteMeaning says what a register value is: one of the 16 standard
+// colours, or an EGA 6-bit colour (rgbRGB); in mode 13 each attribute reads its own
+// DAC entry. The text screen is drawn with the 8 x 16 font, 80 x 25 cells,
+// blinking characters shown steadily.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -36,11 +36,12 @@ std::uint32_t ToRgb(const Rgb6& colour) {
 // mode's range wrap onto its registers as the planes' unused bits would.
 ColourTable BuildColourTable(const AdapterState& adapter) {
   ColourTable table{};
-  if (adapter.mode == 13) {
+  const PaletteMeaning meaning = adapter.geometry.paletteMeaning;
+  if (meaning == PaletteMeaning::kDac) {
     for (std::size_t a = 0; a < table.size(); ++a) table[a] = ToRgb(adapter.dac[a]);
     return table;
   }
-  const bool egaValues = adapter.mode == 0 || adapter.mode == 9;
+  const bool egaValues = meaning == PaletteMeaning::kEgaColour;
   const auto& standard = StandardColours();
   std::array<std::uint32_t, 16> registerColour{};
   for (std::size_t r = 0; r < registerColour.size(); ++r) {

@@ -189,6 +189,22 @@ TEST_P(GfxBlockModeTest, CaptureNeedsTheScreenAndRoomInTheBuffer) {
   s.gfx.Capture(0, 0, 40, 40, exact);
 }
 
+TEST_P(GfxBlockModeTest, CaptureAndPutMoveThePenWhenTheySucceed) {
+  const ModeFacts& m = GetParam();
+  GfxBlockScreen s(m.mode);
+  BlockImage image(m.imageCells);
+  s.gfx.Capture(30, 25, 10, 5, image);  // the second corner as given, not sorted
+  EXPECT_EQ(s.adapter.penX, 10);
+  EXPECT_EQ(s.adapter.penY, 5);
+  s.gfx.Put(40, 50, image, PutAction::kXor);
+  EXPECT_EQ(s.adapter.penX, 40);
+  EXPECT_EQ(s.adapter.penY, 50);
+  EXPECT_EQ(ErrorOf([&] { s.gfx.Capture(0, 0, s.gfx.Width(), 3, image); }), 5);
+  EXPECT_EQ(ErrorOf([&] { s.gfx.Put(s.gfx.Width() - 1, 0, image, PutAction::kReplace); }), 5);
+  EXPECT_EQ(s.adapter.penX, 40);
+  EXPECT_EQ(s.adapter.penY, 50);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllGraphicsModes, GfxBlockModeTest, ::testing::ValuesIn(kModes), ModeName);
 
 // Byte layouts measured on the BASIC interpreter.

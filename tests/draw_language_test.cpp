@@ -96,7 +96,7 @@ TEST(GfxDraw, LinesIncludeBothEndsInTheColourOfC) {
   EXPECT_EQ(s.LitCount(), 4u);
   s.gfx.Draw("D2");  // the colour stays for later texts
   EXPECT_EQ(s.At(13, 12), 2);
-  EXPECT_EQ(s.adapter.drawColour, 2);
+  EXPECT_EQ(s.adapter.penColour, 2);
 }
 
 TEST(GfxDraw, PrefixesApplyToTheNextMoveOnly) {
@@ -143,6 +143,45 @@ TEST(GfxDraw, PaintFillsAtThePen) {
   EXPECT_EQ(s.Pen(), std::make_pair(50, 50));
 }
 
+// Colours above the mode's range draw as its highest attribute, in C and in P alike.
+struct ColourText {
+  int mode;
+  const char* text;
+  int attribute;  // of the pixel at (10, 10)
+};
+
+void PrintTo(const ColourText& c, std::ostream* out) {
+  *out << "mode " << c.mode << " " << c.text;
+}
+
+class GfxDrawColourTest : public ::testing::TestWithParam<ColourText> {};
+
+TEST_P(GfxDrawColourTest, IsClampedToTheMode) {
+  const ColourText& c = GetParam();
+  GfxDrawScreen s(c.mode, 10, 10);
+  const DrawVariable variables[] = {{"big", 30000}};
+  EXPECT_EQ(DrawError(s.gfx, c.text, variables), 0);
+  EXPECT_EQ(s.At(10, 10), c.attribute);
+}
+
+const ColourText kColourTexts[] = {
+    {1, "C4R1", 3},
+    {1, "C3R1", 3},
+    {1, "C2R1", 2},
+    {2, "C2R1", 1},
+    {7, "C16R1", 15},
+    {13, "C256R1", 255},
+    {13, "C255R1", 255},
+    {9, "C1000000000R1", 15},
+    {8, "C=big;R1", 15},
+    {1, "P256,1", 3},
+    {1, "P9999,0", 0},
+    {7, "C1BM9,9R2D2L2U2BM10,10P9998,1", 15},  // fill 15 inside the box
+    {7, "C15BM9,9R2D2L2U2BM50,50P3,9998", 0},  // the border 15 keeps the box empty
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, GfxDrawColourTest, ::testing::ValuesIn(kColourTexts));
+
 struct BadText {
   int mode;
   const char* text;
@@ -167,9 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{13, "M10,"}, BadText{13, "M,10"}, BadText{13, "S0"},
                       BadText{13, "S256"}, BadText{13, "S"}, BadText{13, "A4"}, BadText{13, "A-1"},
                       BadText{13, "TA361"}, BadText{13, "TA-361"}, BadText{13, "T45"},
-                      BadText{1, "C4"}, BadText{13, "C256"}, BadText{13, "C-1"}, BadText{13, "R+"},
+                      BadText{13, "C-1"}, BadText{13, "C1000000001"}, BadText{13, "R+"},
                       BadText{13, "R-"}, BadText{13, "P1"}, BadText{13, "P1,"},
-                      BadText{1, "P256,1"}, BadText{13, "P10000,1"}, BadText{13, "=a;"},
+                      BadText{1, "P10000,1"}, BadText{13, "P1,10000"}, BadText{13, "=a;"},
                       BadText{13, "U=nosuch;"}, BadText{13, "U=a"}, BadText{13, "R32768"},
                       BadText{13, "R99999999999999"}, BadText{13, "M10000000,0"},
                       BadText{13, "\tR1"}, BadText{13, ".5R1"}));

@@ -27,23 +27,43 @@ class GfxFillScreen {
   GraphicsServices gfx;
 };
 
-// The expected result, by a plain breadth-first walk over 4-neighbours.
+// The expected result, by a breadth-first walk over 4-neighbours. As BASIC's PAINT,
+// the walk does not enter a run (a longest stretch of a row without border pixels)
+// that holds only the fill colour, other than the start's own run.
 std::vector<std::uint8_t> ReferenceFill(std::vector<std::uint8_t> pixels, int width, int height,
                                         int x, int y, int fill, int border) {
   auto index = [width](int px, int py) { return static_cast<std::size_t>(py * width + px); };
   if (pixels[index(x, y)] == border) return pixels;
-  std::vector<bool> seen(pixels.size());
+  std::vector<bool> blocked(pixels.size());
+  for (int py = 0; py < height; ++py) {
+    int px = 0;
+    while (px < width) {
+      if (pixels[index(px, py)] == border) {
+        blocked[index(px, py)] = true;
+        ++px;
+        continue;
+      }
+      const int start = px;
+      bool onlyFill = true;
+      for (; px < width && pixels[index(px, py)] != border; ++px) {
+        onlyFill = onlyFill && pixels[index(px, py)] == fill;
+      }
+      const bool seedRun = py == y && start <= x && x < px;
+      if (onlyFill && !seedRun) {
+        for (int i = start; i < px; ++i) blocked[index(i, py)] = true;
+      }
+    }
+  }
   std::deque<std::pair<int, int>> queue{{x, y}};
-  seen[index(x, y)] = true;
+  blocked[index(x, y)] = true;
   while (!queue.empty()) {
     auto [px, py] = queue.front();
     queue.pop_front();
     pixels[index(px, py)] = static_cast<std::uint8_t>(fill);
     const std::pair<int, int> next[] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
     for (auto [nx, ny] : next) {
-      if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-      if (seen[index(nx, ny)] || pixels[index(nx, ny)] == border) continue;
-      seen[index(nx, ny)] = true;
+      if (nx < 0 || ny < 0 || nx >= width || ny >= height || blocked[index(nx, ny)]) continue;
+      blocked[index(nx, ny)] = true;
       queue.push_back({nx, ny});
     }
   }
@@ -147,7 +167,7 @@ TEST(GfxFill, DeepSerpentineIsFilledCompletely) {
   EXPECT_EQ(s.At(1, 0), 15);
 }
 
-TEST(GfxFill, MatchesAPlainFloodOnRandomPictures) {
+TEST(GfxFill, MatchesTheReferenceOnRandomPictures) {
   std::mt19937 random(11);
   for (int density : {10, 30, 45, 55, 70}) {
     GfxFillScreen s(7);
@@ -160,6 +180,66 @@ TEST(GfxFill, MatchesAPlainFloodOnRandomPictures) {
     s.gfx.Fill(160, 100, 2, 6);
     ASSERT_EQ(s.adapter.pixels, expected) << "density " << density;
   }
+}
+
+TEST(GfxFill, MatchesTheReferenceOnRandomStrokesOfTheFillAndBorderColours) {
+  // Long runs of the fill colour, cut and joined by border strokes: the fill stops
+  // at some, spreads from others, and goes round.
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> x(0, 639);
+  std::uniform_int_distribution<int> y(0, 349);
+  for (int trial = 0; trial < 20; ++trial) {
+    GfxFillScreen s(9);
+    for (int i = 0; i < 60; ++i) {
+      const int colour = i % 3 == 0 ? 4 : 2;
+      const int x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
+      switch (i % 4) {
+        case 0:
+          s.gfx.Line(x1, y1, x1, y2, colour);
+          break;
+        case 1:
+          s.gfx.Line(x1, y1, x2, y2, colour, LineKind::kOutlineBox);
+          break;
+        default:
+          s.gfx.Line(x1, y1, x2, y1, colour);
+          break;
+      }
+    }
+    const int startX = x(random), startY = y(random);
+    const auto expected = ReferenceFill(s.adapter.pixels, 640, 350, startX, startY, 2, 4);
+    s.gfx.Fill(startX, startY, 2, 4);
+    ASSERT_EQ(s.adapter.pixels, expected) << "trial " << trial;
+  }
+}
+
+TEST(GfxFill, ARunOfTheFillColourClosesTheArea) {
+  // Between two walls of the border colour, a row of the fill colour: the fill stops
+  // at it, and a second fill started on it spreads to both sides.
+  GfxFillScreen s(13);
+  s.gfx.Line(10, 10, 60, 60, 5, LineKind::kOutlineBox);
+  s.gfx.Line(11, 30, 59, 30, 7);
+  s.gfx.Fill(30, 20, 7, 5);
+  EXPECT_EQ(s.At(30, 29), 7);
+  EXPECT_EQ(s.At(30, 31), 0);
+  EXPECT_EQ(s.At(11, 59), 0);
+  s.gfx.Line(11, 40, 59, 40, 7);  // a second line below, and a start on the first
+  s.gfx.Fill(40, 30, 7, 5);
+  EXPECT_EQ(s.At(30, 35), 7);
+  EXPECT_EQ(s.At(11, 39), 7);
+  EXPECT_EQ(s.At(30, 41), 0);
+  EXPECT_EQ(s.At(59, 59), 0);
+}
+
+TEST(GfxFill, ThePartOfARunBeyondItsNeighbourIsFollowed) {
+  // A comb: the fill enters every tooth from the bar and comes back out of each.
+  GfxFillScreen s(1);
+  s.gfx.Line(0, 50, 319, 50, 3);
+  for (int x = 0; x < 320; x += 4) s.gfx.Line(x, 0, x, 40, 3);
+  s.gfx.Fill(2, 10, 1, 3);
+  for (int x = 1; x < 320; x += 4) ASSERT_EQ(s.At(x, 0), 1) << x;
+  EXPECT_EQ(s.At(319, 49), 1);
+  EXPECT_EQ(s.At(0, 45), 1);
+  EXPECT_EQ(s.At(0, 51), 0);
 }
 
 TEST(GfxFill, AttributesOutsideAByteAreIllegal) {

@@ -46,12 +46,18 @@ class GfxScreen {
 struct ModeCase {
   int mode, width, height, maxAttribute, bits, planes, columns, cellHeight, foreground;
   std::uint32_t register1;
+  PaletteMeaning paletteMeaning;
 };
 
+constexpr PaletteMeaning kStandard = PaletteMeaning::kStandardColour;
+
 const ModeCase kModeCases[] = {
-    {1, 320, 200, 3, 2, 1, 40, 8, 3, 11},   {2, 640, 200, 1, 1, 1, 80, 8, 1, 15},
-    {7, 320, 200, 15, 1, 4, 40, 8, 15, 1},  {8, 640, 200, 15, 1, 4, 80, 8, 15, 1},
-    {9, 640, 350, 15, 1, 4, 80, 14, 15, 1}, {13, 320, 200, 255, 8, 1, 40, 8, 15, 1},
+    {1, 320, 200, 3, 2, 1, 40, 8, 3, 11, kStandard},
+    {2, 640, 200, 1, 1, 1, 80, 8, 1, 15, kStandard},
+    {7, 320, 200, 15, 1, 4, 40, 8, 15, 1, kStandard},
+    {8, 640, 200, 15, 1, 4, 80, 8, 15, 1, kStandard},
+    {9, 640, 350, 15, 1, 4, 80, 14, 15, 1, PaletteMeaning::kEgaColour},
+    {13, 320, 200, 255, 8, 1, 40, 8, 15, 1, PaletteMeaning::kDac},
 };
 
 class GfxModeTest : public ::testing::TestWithParam<ModeCase> {};
@@ -67,6 +73,7 @@ TEST_P(GfxModeTest, GeometryMatchesTheAdapter) {
   EXPECT_EQ(g->planes, c.planes);
   EXPECT_EQ(g->textColumns, c.columns);
   EXPECT_EQ(g->cellHeight, c.cellHeight);
+  EXPECT_EQ(g->paletteMeaning, c.paletteMeaning);
   EXPECT_TRUE(g->graphics);
 }
 
@@ -94,7 +101,7 @@ TEST_P(GfxModeTest, SetModeResetsScreenTextPaletteAndPen) {
   EXPECT_EQ(s.adapter.penY, c.height / 2);
   EXPECT_EQ(s.adapter.drawScale, 4);
   EXPECT_EQ(s.adapter.drawAngle, 0);
-  EXPECT_EQ(s.adapter.drawColour, c.foreground);
+  EXPECT_EQ(s.adapter.penColour, c.foreground);
   EXPECT_EQ(s.adapter.text.foreground, c.foreground);
   EXPECT_EQ(s.adapter.text.background, 0);
   EXPECT_EQ(s.adapter.text.row, 1);
@@ -118,6 +125,7 @@ TEST(GfxModes, TextModeHasTheRenderedSizeAndNoPixels) {
   EXPECT_EQ(g.height, 400);
   EXPECT_EQ(g.maxAttribute, 15);
   EXPECT_EQ(g.textColumns, 80);
+  EXPECT_EQ(g.paletteMeaning, PaletteMeaning::kEgaColour);
   EXPECT_EQ(s.adapter.text.foreground, 7);
   EXPECT_EQ(s.adapter.paletteRegisters[6], 20u);
   for (std::size_t i = 0; i < s.adapter.textMemory.size(); i += 2) {
@@ -267,9 +275,11 @@ TEST(GfxPixels, SetReadAndPen) {
   EXPECT_EQ(s.At(10, 20), 12);
   EXPECT_EQ(s.adapter.penX, 10);
   EXPECT_EQ(s.adapter.penY, 20);
-  s.gfx.ReadPixel(30, 40);
-  EXPECT_EQ(s.adapter.penX, 30);
-  EXPECT_EQ(s.adapter.penY, 40);
+  // Reading leaves the pen where it was.
+  EXPECT_EQ(s.gfx.ReadPixel(30, 40), 0);
+  EXPECT_EQ(s.gfx.ReadPixel(30.0, 40.0), 0);
+  EXPECT_EQ(s.adapter.penX, 10);
+  EXPECT_EQ(s.adapter.penY, 20);
 }
 
 TEST(GfxPixels, RealCoordinatesRoundHalfToEven) {
@@ -279,7 +289,7 @@ TEST(GfxPixels, RealCoordinatesRoundHalfToEven) {
   EXPECT_EQ(s.At(2, 4), 200);
   EXPECT_EQ(s.At(6, 6), 201);
   EXPECT_EQ(s.gfx.ReadPixel(2.4, 4.4), 200);
-  EXPECT_EQ(s.adapter.penX, 2);
+  EXPECT_EQ(s.adapter.penX, 6);
   EXPECT_EQ(s.Lit().size(), 2u);
 }
 
@@ -301,20 +311,36 @@ TEST(GfxPixels, AttributeOutsideAByteIsIllegal) {
   EXPECT_TRUE(s.Lit().empty());
 }
 
-TEST(GfxPixels, AttributesAboveTheModeKeepOnlyTheBitsItsPlanesHold) {
+TEST(GfxPixels, AttributesAboveTheModeDrawAsItsHighest) {
   GfxScreen cga(1);
   cga.gfx.SetPixel(1, 1, 15);
   cga.gfx.SetPixel(2, 1, 12);
   cga.gfx.Line(0, 3, 3, 3, 14);
+  cga.gfx.Ellipse(100, 100, 10, 1, 4);
+  cga.gfx.Line(50, 50, 60, 60, 0, LineKind::kFilledBox);
+  cga.gfx.Line(50, 50, 60, 60, 255, LineKind::kOutlineBox);
+  EXPECT_EQ(cga.adapter.penColour, 3);
+  cga.gfx.Fill(55, 55, 1, 200);  // the border 200 is the 3 of the box
   EXPECT_EQ(cga.At(1, 1), 3);
-  EXPECT_EQ(cga.At(2, 1), 0);
-  EXPECT_EQ(cga.At(3, 3), 2);
+  EXPECT_EQ(cga.At(2, 1), 3);
+  EXPECT_EQ(cga.At(3, 3), 3);
+  EXPECT_EQ(cga.At(110, 100), 3);
+  EXPECT_EQ(cga.At(50, 50), 3);
+  EXPECT_EQ(cga.At(55, 55), 1);
+  EXPECT_EQ(cga.At(45, 55), 0);
   GfxScreen mono(2);
   mono.gfx.SetPixel(1, 1, 15);
+  mono.gfx.SetPixel(2, 1, 2);
   EXPECT_EQ(mono.At(1, 1), 1);
+  EXPECT_EQ(mono.At(2, 1), 1);
   GfxScreen ega(9);
   ega.gfx.SetPixel(1, 1, 31);
+  ega.gfx.SetPixel(2, 1, 20);
   EXPECT_EQ(ega.At(1, 1), 15);
+  EXPECT_EQ(ega.At(2, 1), 15);
+  GfxScreen vga(13);
+  vga.gfx.SetPixel(1, 1, 255);
+  EXPECT_EQ(vga.At(1, 1), 255);
 }
 
 TEST(GfxPixels, ForegroundAttributeIsTheTextColourWithinTheMode) {
