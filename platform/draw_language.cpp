@@ -32,6 +32,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/ascii.h"
 #include "platform/errors.h"
 #include "platform/graphics_detail.h"
 #include "platform/graphics_services.h"
@@ -51,20 +52,8 @@ constexpr long long kLargestNumber = 1'000'000'000;
   throw BasicError(error_code::kIllegalFunctionCall);
 }
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
 }
 
 // numerator / divisor (divisor > 0) to the nearest integer, halves to the even one.
@@ -89,7 +78,7 @@ class DrawInterpreter {
     while (true) {
       SkipBlanks();
       if (AtEnd()) return;
-      const char command = Upper(text_[pos_++]);
+      const char command = UpperAscii(text_[pos_++]);
       switch (command) {
         case ';':
           break;
@@ -131,7 +120,7 @@ class DrawInterpreter {
           break;
         case 'T':
           SkipBlanks();
-          if (AtEnd() || Upper(text_[pos_]) != 'A') Illegal();
+          if (AtEnd() || UpperAscii(text_[pos_]) != 'A') Illegal();
           ++pos_;
           adapter_.drawAngle = static_cast<int>(Ranged(OptionalBeforeSemicolon(), -360, 360));
           break;
@@ -212,7 +201,7 @@ class DrawInterpreter {
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     for (const DrawVariable& variable : variables_) {
-      if (SameName(variable.name, name)) return variable.value;
+      if (EqualIgnoringCase(variable.name, name)) return variable.value;
     }
     Illegal();
   }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/dac_value.h"
 #include "platform/errors.h"
 #include "platform/graphics_detail.h"
 #include "platform/palette_tables.h"
@@ -75,10 +76,12 @@ void GraphicsServices::SetPalette(int attribute, std::int32_t value) {
   const auto index = static_cast<std::size_t>(attribute);
   if (g.paletteMeaning == PaletteMeaning::kDac) {
     // red + 256 * green + 65536 * blue, six bits each.
-    if ((value & ~0x3F3F3F) != 0) throw BasicError(error_code::kIllegalFunctionCall);
-    adapter_.dac[index] = {static_cast<std::uint8_t>(value & 63),
-                           static_cast<std::uint8_t>((value >> 8) & 63),
-                           static_cast<std::uint8_t>((value >> 16) & 63)};
+    if (PackDacValue(value & 63, (value >> 8) & 63, (value >> 16) & 63) != value) {
+      throw BasicError(error_code::kIllegalFunctionCall);
+    }
+    const auto [red, green, blue] = UnpackDacValue(value);
+    adapter_.dac[index] = {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                           static_cast<std::uint8_t>(blue)};
   } else {
     const int highest = g.paletteMeaning == PaletteMeaning::kEgaColour ? 63 : 15;
     if (value < 0 || value > highest) throw BasicError(error_code::kIllegalFunctionCall);

@@ -8,18 +8,14 @@
 
 #include "platform/errors.h"
 #include "platform/graphics_services.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
 
 int DrawError(GraphicsServices& gfx, const std::string& text,
               std::span<const DrawVariable> variables = {}) {
-  try {
-    gfx.Draw(text, variables);
-  } catch (const BasicError& error) {
-    return error.code;
-  }
-  return 0;
+  return ErrorOf([&] { gfx.Draw(text, variables); });
 }
 
 class GfxDrawScreen {

@@ -12,6 +12,7 @@
 
 #include "platform/errors.h"
 #include "platform/graphics_services.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -159,12 +160,8 @@ TEST(GfxEllipse, BadArgumentsAreIllegal) {
   const std::tuple<double, double, int> cases[] = {{10, 1, 256}, {-1, 1, 1},  {10, -1, 1},
                                                    {10, nan, 1}, {nan, 1, 1}, {1e6, 1, 1}};
   for (const auto& [radius, aspect, attribute] : cases) {
-    try {
-      s.gfx.Ellipse(50, 50, radius, aspect, attribute);
-      ADD_FAILURE() << radius << " " << aspect << " " << attribute;
-    } catch (const BasicError& error) {
-      EXPECT_EQ(error.code, 5);
-    }
+    EXPECT_EQ(ErrorOf([&] { s.gfx.Ellipse(50, 50, radius, aspect, attribute); }), 5)
+        << radius << " " << aspect << " " << attribute;
   }
   EXPECT_TRUE(s.Lit().empty());
 }

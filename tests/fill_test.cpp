@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/graphics_services.h"
+#include "tests/error_of.h"
 
 namespace vellamor {
 namespace {
@@ -245,12 +246,7 @@ TEST(GfxFill, ThePartOfARunBeyondItsNeighbourIsFollowed) {
 TEST(GfxFill, AttributesOutsideAByteAreIllegal) {
   GfxFillScreen s(2);
   for (auto [fill, border] : {std::pair{256, 1}, {1, 300}, {-3, 1}}) {
-    try {
-      s.gfx.Fill(5, 5, fill, border);
-      ADD_FAILURE() << fill << "," << border;
-    } catch (const BasicError& error) {
-      EXPECT_EQ(error.code, 5);
-    }
+    EXPECT_EQ(ErrorOf([&] { s.gfx.Fill(5, 5, fill, border); }), 5) << fill << "," << border;
   }
   for (std::uint8_t p : s.adapter.pixels) ASSERT_EQ(p, 0);
 }
