@@ -56,8 +56,7 @@ void GraphicsServices::SetMode(int mode) {
   a.dac = DefaultDac();
   a.penX = geometry->width / 2;
   a.penY = geometry->height / 2;
-  a.drawScale = 4;
-  a.drawAngle = 0;
+  // The drawing language's scale and turn angle stay in force across mode changes.
   a.penColour = DefaultForeground(mode);
   Touch();
 }

@@ -43,7 +43,7 @@ class GraphicsServices {
   int Mode() const { return adapter_.mode; }
 
   // Switches to mode 0, 1, 2, 7, 8, 9 or 13: screen and text cleared, palette at the
-  // mode's defaults, pen at the centre, DRAW scale 4 and angle 0. Other numbers: error 5.
+  // mode's defaults, pen at the centre; DRAW's scale and turn angle stay. Other numbers: error 5.
   void SetMode(int mode);
   // Every attribute shows its default colour again (palette registers and DAC).
   void ResetPalette();

@@ -99,8 +99,9 @@ TEST_P(GfxModeTest, SetModeResetsScreenTextPaletteAndPen) {
   EXPECT_EQ(s.adapter.dac, DefaultDac());
   EXPECT_EQ(s.adapter.penX, c.width / 2);
   EXPECT_EQ(s.adapter.penY, c.height / 2);
-  EXPECT_EQ(s.adapter.drawScale, 4);
-  EXPECT_EQ(s.adapter.drawAngle, 0);
+  // The drawing language's scale and turn angle stay in force.
+  EXPECT_EQ(s.adapter.drawScale, 8);
+  EXPECT_EQ(s.adapter.drawAngle, 30);
   EXPECT_EQ(s.adapter.penColour, c.foreground);
   EXPECT_EQ(s.adapter.text.foreground, c.foreground);
   EXPECT_EQ(s.adapter.text.background, 0);
