@@ -107,7 +107,7 @@ BENCHMARK(BM_C_CombineSimilar)->Arg(0)->Arg(8)->Arg(63)->Unit(benchmark::kMicros
 void BM_D_EliminateRare(benchmark::State& bench) {
   RandomPicture p(0);
   const auto limit = static_cast<int>(bench.range(0));
-  RunOption(bench, p, [&] { EliminateRareColours(p.editor(), p.stay, limit); });
+  RunOption(bench, p, [&] { EliminateRareColours(p.editor(), limit); });
 }
 // About 250 pixels a colour: a limit of 250 folds about half of them, 32767 all.
 BENCHMARK(BM_D_EliminateRare)->Arg(250)->Arg(32767)->Unit(benchmark::kMicrosecond);

@@ -62,7 +62,7 @@ void CombineSimilarColours(Editor& editor, int range) {
   RedrawThroughColourMap(editor);
 }
 
-void EliminateRareColours(Editor& editor, PaletteToolsStay& stay, int limit) {
+void EliminateRareColours(Editor& editor, int limit) {
   EditorState& s = editor.state;
   CountAndShowPalette(editor);
   ResetColourMap(s);
@@ -71,7 +71,6 @@ void EliminateRareColours(Editor& editor, PaletteToolsStay& stay, int limit) {
     if (count <= 0 || count >= limit) continue;
     const int target = NearestOtherColour(s, i);
     if (target < 0) continue;  // nothing else to fold into: the colour stays as it is
-    stay.bestTarget = target;
     // Colours folded into i earlier go on to i's target, since the picture is
     // recoloured once, without following the map twice.
     for (auto& mapped : s.colourMap) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/editor_state.h"
-#include "palette/palette_tools_menu.h"
 
 namespace vellamor {
 
@@ -17,6 +16,6 @@ void CombineSimilarColours(Editor& editor, int range);
 // is folded into the nearest other used colour (sum of the component differences, the
 // lowest entry on ties) and its entry cleared. A colour with no other colour in use
 // to fold into stays as it is.
-void EliminateRareColours(Editor& editor, PaletteToolsStay& stay, int limit);
+void EliminateRareColours(Editor& editor, int limit);
 
 }  // namespace vellamor

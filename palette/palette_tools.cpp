@@ -32,7 +32,7 @@ void PaletteTools(Editor& editor) {
     } else if (key == "C") {
       CombineSimilarColours(editor, con.PromptInteger("Enter range (0-63):"));
     } else if (key == "D") {
-      EliminateRareColours(editor, stay, con.PromptInteger("Number of pixels?:"));
+      EliminateRareColours(editor, con.PromptInteger("Number of pixels?:"));
     } else if (key == "E") {
       CountAndShowPalette(editor);
       stay.coloursUsed = ColoursInUse(s);

@@ -9,7 +9,6 @@ namespace vellamor {
 struct PaletteToolsStay {
   int textColour = 0;   // the menu's text colour, chosen again at every redraw
   int coloursUsed = 0;  // colours in use at the last count of E or F; shown when not 0
-  int bestTarget = 0;   // where option D folded its last rare colour
 };
 
 // The brightest palette entry (greatest red + green + blue, the lowest on ties), or
