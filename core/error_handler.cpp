@@ -77,7 +77,9 @@ void HandleError(Editor& editor, int errorCode) {
   editor.con.WaitKey();
 
   editor.gfx.SetMode(s.screenMode);
-  for (int i = 1; i <= s.maxColour; ++i) {
+  // Attribute 0 keeps the mode's default, except in mode 13, where it is a colour of
+  // the picture like any other (the palette tools' packing fills it first).
+  for (int i = s.screenMode == 13 ? 0 : 1; i <= s.maxColour; ++i) {
     try {
       editor.gfx.SetPalette(i, s.paletteValues[static_cast<std::size_t>(i)]);
     } catch (const BasicError&) {

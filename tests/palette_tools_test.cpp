@@ -727,8 +727,9 @@ TEST_P(PromptOverflow, TheHandlerBringsBackThePictureFromBeforeTheOption) {
   EXPECT_EQ(t.m.adapter.pixels, reference.m.adapter.pixels);
   EXPECT_EQ(t.m.state.rgbValues, reference.m.state.rgbValues);
   EXPECT_EQ(t.m.state.paletteValues, reference.m.state.paletteValues);
-  // The handler sets attributes 1 to 255; attribute 0 shows the mode's default.
-  for (std::size_t c = 1; c < 256; ++c) EXPECT_EQ(t.m.adapter.dac[c], reference.m.adapter.dac[c]);
+  // Entry 0 too: after B it holds a colour of the picture.
+  ASSERT_NE(reference.m.adapter.dac[0], (Rgb6{0, 0, 0}));
+  EXPECT_EQ(t.m.adapter.dac, reference.m.adapter.dac);
   EXPECT_EQ(t.m.state.undoReady, 0);  // the snapshot has the colour numbers from before B
 }
 
