@@ -36,8 +36,7 @@ void CompressPalette(Editor& editor) {
 
 namespace {
 
-void Refuse(Editor& editor, const char* message) {
-  editor.con.Print(message);
+void PressAnyKey(Editor& editor) {
   editor.con.Print("Press any key...");
   editor.con.WaitKey();
 }
@@ -53,7 +52,8 @@ void RemapToNewPosition(Editor& editor, PaletteToolsStay& stay, int start) {
     return;
   }
   if (start < 0) {
-    Refuse(editor, "The lowest number you can remap to is 1.");
+    con.Print("The lowest number you can remap to is 1.");
+    PressAnyKey(editor);
     return;
   }
   CountColours(editor);
@@ -62,7 +62,8 @@ void RemapToNewPosition(Editor& editor, PaletteToolsStay& stay, int start) {
   if (start > highestStart) {
     con.Print("The highest number you can remap to is", LineEnd::kStay);
     con.PrintNumber(highestStart, LineEnd::kStay);
-    Refuse(editor, ".");
+    con.Print(".");
+    PressAnyKey(editor);
     return;
   }
 
