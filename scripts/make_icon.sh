@@ -33,7 +33,7 @@ mkdir "$work/dir"
 "$runner" --dir "$work/dir" --keys "$work/keys" --png "$work/screen.png"
 
 # No time stamps or other metadata, so the same drawing gives the same bytes.
-png_out=(-strip -define png:exclude-chunks=date,time)
+png_out=(-strip -define "png:exclude-chunks=date,time")
 convert "$work/screen.png" -crop 48x48+136+76 +repage -alpha set -fill none \
   -draw 'color 0,0 floodfill' "${png_out[@]}" "PNG32:$work/48.png"
 convert "$work/48.png" -filter point -resize 500% -background none -gravity center \

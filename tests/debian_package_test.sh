@@ -59,11 +59,11 @@ expected=(
   ./usr/share/vellamor/Vellamor.pal
   ./usr/share/vellamor/vellamor.doc
   ./usr/share/vellamor/vellamor.end
-  ./usr/share/applications/$id.desktop
-  ./usr/share/icons/hicolor/48x48/apps/$id.png
-  ./usr/share/icons/hicolor/256x256/apps/$id.png
-  ./usr/share/mime/packages/$id.xml
-  ./usr/share/metainfo/$id.metainfo.xml
+  "./usr/share/applications/$id.desktop"
+  "./usr/share/icons/hicolor/48x48/apps/$id.png"
+  "./usr/share/icons/hicolor/256x256/apps/$id.png"
+  "./usr/share/mime/packages/$id.xml"
+  "./usr/share/metainfo/$id.metainfo.xml"
   ./usr/share/man/man1/vellamor.1.gz
   ./usr/share/man/man1/vellamor-headless.1.gz
   ./usr/share/doc/vellamor/README.md
