@@ -49,17 +49,9 @@ struct KeyEntry {
   Modes modes = Modes::kAll;
 };
 
-void MoveUp(Editor& e) {
-  StepPoint(e.state, Direction::kUp, e.state.stepSize, e.state.cursorX, e.state.cursorY);
-}
-void MoveDown(Editor& e) {
-  StepPoint(e.state, Direction::kDown, e.state.stepSize, e.state.cursorX, e.state.cursorY);
-}
-void MoveLeft(Editor& e) {
-  StepPoint(e.state, Direction::kLeft, e.state.stepSize, e.state.cursorX, e.state.cursorY);
-}
-void MoveRight(Editor& e) {
-  StepPoint(e.state, Direction::kRight, e.state.stepSize, e.state.cursorX, e.state.cursorY);
+template <Direction kDirection>
+void Move(Editor& e) {
+  StepPoint(e.state, kDirection, e.state.stepSize, e.state.cursorX, e.state.cursorY);
 }
 void LargerStep(Editor& e) {
   ChangeStepWithTone(e, e.state.stepSize, StepChange::kLarger);
@@ -79,10 +71,10 @@ void Paste(Editor& e) {
 
 const std::vector<KeyEntry>& KeyTable() {
   static const std::vector<KeyEntry> kTable = {
-      {KeyString(Key::kUp), Wrap::kHide, MoveUp},
-      {KeyString(Key::kDown), Wrap::kHide, MoveDown},
-      {KeyString(Key::kLeft), Wrap::kHide, MoveLeft},
-      {KeyString(Key::kRight), Wrap::kHide, MoveRight},
+      {KeyString(Key::kUp), Wrap::kHide, Move<Direction::kUp>},
+      {KeyString(Key::kDown), Wrap::kHide, Move<Direction::kDown>},
+      {KeyString(Key::kLeft), Wrap::kHide, Move<Direction::kLeft>},
+      {KeyString(Key::kRight), Wrap::kHide, Move<Direction::kRight>},
       {"=", Wrap::kNone, LargerStep},
       {"+", Wrap::kNone, LargerStep},
       {"-", Wrap::kNone, SmallerStep},

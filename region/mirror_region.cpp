@@ -10,29 +10,13 @@ namespace vellamor {
 
 namespace {
 
-std::optional<MirrorSide> SideOfKey(const std::string& key) {
-  const std::optional<Direction> direction = ArrowDirection(key);
-  if (!direction) return std::nullopt;
-  switch (*direction) {
-    case Direction::kUp:
-      return MirrorSide::kAbove;
-    case Direction::kDown:
-      return MirrorSide::kBelow;
-    case Direction::kLeft:
-      return MirrorSide::kLeft;
-    case Direction::kRight:
-      return MirrorSide::kRight;
-  }
-  return std::nullopt;
-}
-
 bool OnScreen(const EditorState& s, int x, int y) {
   return x >= 0 && y >= 0 && x <= s.MaxX() && y <= s.MaxY();
 }
 
 }  // namespace
 
-void MirrorArea(Editor& editor, const Region& region, MirrorSide side) {
+void MirrorArea(Editor& editor, const Region& region, Direction side) {
   const EditorState& s = editor.state;
   const auto [x1, y1, x2, y2] = region;
   GraphicsServices& gfx = editor.gfx;
@@ -43,16 +27,16 @@ void MirrorArea(Editor& editor, const Region& region, MirrorSide side) {
       int mx = x;
       int my = y;
       switch (side) {
-        case MirrorSide::kAbove:
+        case Direction::kUp:
           my = 2 * y1 - 1 - y;
           break;
-        case MirrorSide::kBelow:
+        case Direction::kDown:
           my = 2 * y2 + 1 - y;
           break;
-        case MirrorSide::kLeft:
+        case Direction::kLeft:
           mx = 2 * x1 - 1 - x;
           break;
-        case MirrorSide::kRight:
+        case Direction::kRight:
           mx = 2 * x2 + 1 - x;
           break;
       }
@@ -68,7 +52,7 @@ void MirrorRegion(Editor& editor) {
   for (;;) {
     const std::string key = editor.con.PollKey();
     if (DecodeKey(key) == Key::kEscape) return;
-    if (const std::optional<MirrorSide> side = SideOfKey(key)) {
+    if (const std::optional<Direction> side = ArrowDirection(key)) {
       MirrorArea(editor, selection.region, *side);
       return;
     }

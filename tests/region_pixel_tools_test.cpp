@@ -51,7 +51,7 @@ struct PictureMachine {
 struct MirrorCase {
   const char* name;
   int x1, y1, x2, y2;
-  MirrorSide side;
+  Direction side;
   // The source of a written pixel, or false where nothing is written.
   std::function<bool(int x, int y, int& sx, int& sy)> source;
 };
@@ -71,48 +71,48 @@ TEST_P(MirrorAreaCases, WritesTheFlippedImageBesideTheRegionOnly) {
 INSTANTIATE_TEST_SUITE_P(Sides, MirrorAreaCases,
                          ::testing::Values(
                              // Columns 110..119: (109, y) on 110, (100, y) on 119.
-                             MirrorCase{"Right", 100, 100, 109, 104, MirrorSide::kRight,
+                             MirrorCase{"Right", 100, 100, 109, 104, Direction::kRight,
                                         [](int x, int y, int& sx, int& sy) {
                                           sx = 219 - x;
                                           sy = y;
                                           return x >= 110 && x <= 119 && y >= 100 && y <= 104;
                                         }},
-                             MirrorCase{"Left", 100, 100, 109, 104, MirrorSide::kLeft,
+                             MirrorCase{"Left", 100, 100, 109, 104, Direction::kLeft,
                                         [](int x, int y, int& sx, int& sy) {
                                           sx = 199 - x;
                                           sy = y;
                                           return x >= 90 && x <= 99 && y >= 100 && y <= 104;
                                         }},
-                             MirrorCase{"Up", 100, 100, 109, 104, MirrorSide::kAbove,
+                             MirrorCase{"Up", 100, 100, 109, 104, Direction::kUp,
                                         [](int x, int y, int& sx, int& sy) {
                                           sx = x;
                                           sy = 199 - y;
                                           return x >= 100 && x <= 109 && y >= 95 && y <= 99;
                                         }},
-                             MirrorCase{"Down", 100, 100, 109, 104, MirrorSide::kBelow,
+                             MirrorCase{"Down", 100, 100, 109, 104, Direction::kDown,
                                         [](int x, int y, int& sx, int& sy) {
                                           sx = x;
                                           sy = 209 - y;
                                           return x >= 100 && x <= 109 && y >= 105 && y <= 109;
                                         }},
                              // Near an edge only the part that lands on the screen is drawn.
-                             MirrorCase{"LeftEdge", 5, 0, 14, 3, MirrorSide::kLeft,
+                             MirrorCase{"LeftEdge", 5, 0, 14, 3, Direction::kLeft,
                                         [](int x, int y, int& sx, int& sy) {
                                           sx = 9 - x;
                                           sy = y;
                                           return x <= 4 && y <= 3;
                                         }},
-                             MirrorCase{"TopEdge", 20, 2, 29, 9, MirrorSide::kAbove,
+                             MirrorCase{"TopEdge", 20, 2, 29, 9, Direction::kUp,
                                         [](int x, int y, int& sx, int& sy) {
                                           sx = x;
                                           sy = 3 - y;
                                           return x >= 20 && x <= 29 && y <= 1;
                                         }},
-                             MirrorCase{"RightEdge", 300, 50, 319, 59, MirrorSide::kRight,
+                             MirrorCase{"RightEdge", 300, 50, 319, 59, Direction::kRight,
                                         [](int, int, int&, int&) { return false; }},
-                             MirrorCase{"BottomEdge", 0, 190, 319, 199, MirrorSide::kBelow,
+                             MirrorCase{"BottomEdge", 0, 190, 319, 199, Direction::kDown,
                                         [](int, int, int&, int&) { return false; }},
-                             MirrorCase{"WholeScreen", 0, 0, 319, 199, MirrorSide::kLeft,
+                             MirrorCase{"WholeScreen", 0, 0, 319, 199, Direction::kLeft,
                                         [](int, int, int&, int&) { return false; }}),
                          [](const ::testing::TestParamInfo<MirrorCase>& param) {
                            return std::string(param.param.name);

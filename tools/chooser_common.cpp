@@ -7,26 +7,12 @@
 
 namespace vellamor::chooser {
 
-ChooserKey PollChooserKey(Editor& editor) {
-  switch (DecodeKey(editor.con.PollKey())) {
-    case Key::kNone:
-      return ChooserKey::kNone;
-    case Key::kEnter:
-    case Key::kEscape:
-      return ChooserKey::kLeave;
-    case Key::kSpace:
-      return ChooserKey::kSpace;
-    case Key::kUp:
-      return ChooserKey::kUp;
-    case Key::kDown:
-      return ChooserKey::kDown;
-    case Key::kLeft:
-      return ChooserKey::kLeft;
-    case Key::kRight:
-      return ChooserKey::kRight;
-    default:
-      return ChooserKey::kOther;
-  }
+Key PollChooserKey(Editor& editor) {
+  return DecodeKey(editor.con.PollKey());
+}
+
+bool LeavesChooser(Key key) {
+  return key == Key::kEnter || key == Key::kEscape;
 }
 
 int Wrap(int value, int low, int high) {

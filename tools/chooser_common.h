@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "core/editor_state.h"
+#include "platform/keys.h"
 
 namespace vellamor::chooser {
 
-enum class ChooserKey { kNone, kUp, kDown, kLeft, kRight, kSpace, kLeave, kOther };
-
-// Polls the keyboard once. kNone when no key waits, kLeave for Esc and Enter, kOther
-// for any key that is none of the named ones.
-ChooserKey PollChooserKey(Editor& editor);
+// Polls the keyboard once and decodes the key; Key::kNone when no key waits.
+Key PollChooserKey(Editor& editor);
+// Esc and Enter both leave the chooser, in every layout: there is no cancel.
+bool LeavesChooser(Key key);
 
 // Closes a range by wrapping: above high becomes low, below low becomes high.
 int Wrap(int value, int low, int high);

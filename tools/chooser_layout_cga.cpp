@@ -48,18 +48,19 @@ void RunLayout1(Editor& editor) {
   DrawLayout1Panel(editor);
   for (;;) {
     switch (PollChooserKey(editor)) {
-      case ChooserKey::kLeave:
+      case Key::kEnter:
+      case Key::kEscape:
         return;
-      case ChooserKey::kUp:
+      case Key::kUp:
         MoveLayout1Selection(editor, -1);
         break;
-      case ChooserKey::kDown:
+      case Key::kDown:
         MoveLayout1Selection(editor, +1);
         break;
-      case ChooserKey::kRight:
+      case Key::kRight:
         StepLayout1Palette(editor, +1);
         break;
-      case ChooserKey::kLeft:
+      case Key::kLeft:
         StepLayout1Palette(editor, -1);
         break;
       default:
@@ -77,9 +78,9 @@ void RunLayout2(Editor& editor) {
   Outline(editor, {0, 0, 639, 199}, 3);
   Filled(editor, kLayout2Swatch, colour);
   for (;;) {
-    const ChooserKey key = PollChooserKey(editor);
-    if (key == ChooserKey::kLeave) return;
-    if (key == ChooserKey::kNone) continue;
+    const Key key = PollChooserKey(editor);
+    if (LeavesChooser(key)) return;
+    if (key == Key::kNone) continue;
     colour = 1 - colour;
     Filled(editor, kLayout2Swatch, colour);
   }

@@ -95,16 +95,17 @@ void RunLayout3(Editor& editor) {
   DrawPanel(editor, layout);
   for (;;) {
     switch (PollChooserKey(editor)) {
-      case ChooserKey::kLeave:
+      case Key::kEnter:
+      case Key::kEscape:
         return;
-      case ChooserKey::kUp:
+      case Key::kUp:
         Walk(editor, layout, activeColumn, -1);
         break;
-      case ChooserKey::kDown:
+      case Key::kDown:
         Walk(editor, layout, activeColumn, +1);
         break;
-      case ChooserKey::kLeft:
-      case ChooserKey::kRight:
+      case Key::kLeft:
+      case Key::kRight:
         activeColumn = 1 - activeColumn;
         ShowActiveColumn(editor, layout, activeColumn);
         break;

@@ -71,9 +71,9 @@ void RunLayout4(Editor& editor) {
   MatrixCursor at;
   DrawPanel(editor);
   for (;;) {
-    const ChooserKey key = PollChooserKey(editor);
-    if (key == ChooserKey::kLeave) return;
-    if (key == ChooserKey::kSpace) {
+    const Key key = PollChooserKey(editor);
+    if (LeavesChooser(key)) return;
+    if (key == Key::kSpace) {
       if (inMatrix) {
         Filled(editor, MatrixCell(at.row, at.column), kCellColour);
       } else {
@@ -86,21 +86,21 @@ void RunLayout4(Editor& editor) {
       continue;
     }
     if (!inMatrix) {
-      if (key == ChooserKey::kUp) MoveSelection(editor, -1);
-      if (key == ChooserKey::kDown) MoveSelection(editor, +1);
+      if (key == Key::kUp) MoveSelection(editor, -1);
+      if (key == Key::kDown) MoveSelection(editor, +1);
       continue;
     }
     switch (key) {
-      case ChooserKey::kUp:
+      case Key::kUp:
         MoveInMatrix(editor, at, -1, 0);
         break;
-      case ChooserKey::kDown:
+      case Key::kDown:
         MoveInMatrix(editor, at, +1, 0);
         break;
-      case ChooserKey::kRight:
+      case Key::kRight:
         MoveInMatrix(editor, at, 0, +1);
         break;
-      case ChooserKey::kLeft:
+      case Key::kLeft:
         MoveInMatrix(editor, at, 0, -1);
         break;
       default:

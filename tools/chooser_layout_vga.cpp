@@ -123,26 +123,26 @@ void RunLayout6(Editor& editor) {
   int k = 0;  // 0 red, 1 green, 2 blue
   DrawPanel(editor);
   for (;;) {
-    const ChooserKey key = PollChooserKey(editor);
+    const Key key = PollChooserKey(editor);
     const int colour = editor.state.drawColour;
-    if (key == ChooserKey::kLeave) return;
-    if (key == ChooserKey::kSpace) {
+    if (LeavesChooser(key)) return;
+    if (key == Key::kSpace) {
       inComponents = !inComponents;
       ShowActivePart(editor, inComponents);
       continue;
     }
     if (!inComponents) {
       switch (key) {
-        case ChooserKey::kLeft:
+        case Key::kLeft:
           Select(editor, colour - 1);
           break;
-        case ChooserKey::kRight:
+        case Key::kRight:
           Select(editor, colour + 1);
           break;
-        case ChooserKey::kDown:
+        case Key::kDown:
           Select(editor, colour + 16);
           break;
-        case ChooserKey::kUp:
+        case Key::kUp:
           Select(editor, colour - 16);
           break;
         default:
@@ -151,16 +151,16 @@ void RunLayout6(Editor& editor) {
       continue;
     }
     switch (key) {
-      case ChooserKey::kRight:
+      case Key::kRight:
         PickComponent(editor, k, +1);
         break;
-      case ChooserKey::kLeft:
+      case Key::kLeft:
         PickComponent(editor, k, -1);
         break;
-      case ChooserKey::kUp:
+      case Key::kUp:
         StepComponent(editor, k, +1);
         break;
-      case ChooserKey::kDown:
+      case Key::kDown:
         StepComponent(editor, k, -1);
         break;
       default:
