@@ -18,7 +18,7 @@ namespace vellamor {
 void PaletteTools(Editor& editor) {
   EditorState& s = editor.state;
   ConsoleServices& con = editor.con;
-  if (s.ScreenMode() != 13) return;  // only the 256-colour mode has the colour tables
+  if (!s.Mode().HasColourTables()) return;
 
   PaletteToolsStay stay;
   editor.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
