@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the program need.
 # Does nothing when every package is already present.
 set -e
-PACKAGES="build-essential cmake libsdl2-dev console-setup-linux hershey-fonts-data libpng-dev \
+PACKAGES="build-essential cmake libsdl2-dev console-setup-linux hershey-fonts-data libpng-dev libimagequant-dev \
 xvfb xdotool imagemagick googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format"
 missing=""
 for p in $PACKAGES; do
