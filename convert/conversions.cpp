@@ -14,6 +14,11 @@
 namespace vellamor {
 namespace {
 
+// The mode as the user picks it: its menu digit and name.
+std::string ModeName(const ModeTableRow& mode) {
+  return "mode " + std::to_string(mode.digit) + " (" + mode.fileName + ")";
+}
+
 std::string Size(const ModeTableRow& mode) {
   return std::to_string(mode.width) + " x " + std::to_string(mode.height);
 }
@@ -22,22 +27,22 @@ const ModeTableRow& ModeOfFile(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 2) throw ConvertError("file too short for a header");
   const int fileMode = FileScreenMode(bytes);
   const ModeTableRow* mode = ModeOfScreenMode(fileMode);
-  if (mode == nullptr) throw ConvertError("unknown screen mode " + std::to_string(fileMode));
+  if (mode == nullptr) {
+    throw ConvertError("unknown screen mode " + std::to_string(fileMode) + " in the header");
+  }
   return *mode;
 }
 
 void RequireSize(std::span<const std::uint8_t> bytes, const ModeTableRow& mode,
                  std::size_t expected, const char* kind) {
   if (bytes.size() != expected) {
-    throw ConvertError("wrong size for a " + std::string(kind) + " of screen mode " +
-                       std::to_string(mode.screenMode) + " (" + std::to_string(bytes.size()) +
-                       " bytes, not " + std::to_string(expected) + ")");
+    throw ConvertError("wrong size: " + std::to_string(bytes.size()) + " bytes, a " +
+                       ModeName(mode) + " " + kind + " has " + std::to_string(expected));
   }
 }
 
-std::vector<std::string> ColumnComments(const ModeTableRow& mode, bool screenFile) {
-  return {std::string("Vellamor ") + (screenFile ? "picture" : "palette") + ", screen mode " +
-              std::to_string(mode.screenMode) + " (" + mode.fileName + ")",
+std::vector<std::string> FileComments(const ModeTableRow& mode, bool screenFile) {
+  return {std::string("Vellamor ") + (screenFile ? "picture" : "palette") + ", " + ModeName(mode),
           "Entries in attribute order, in the colours the screen shows"};
 }
 
@@ -65,8 +70,8 @@ ScreenPicture ReadScreenPicture(std::span<const std::uint8_t> bytes) {
     picture.tables = std::move(content.tables);
     picture.attributes = PictureOfImageBlock(mode, content.imageBlock);
   } catch (const BasicError&) {
-    throw ConvertError("damaged picture (the image block holds no whole screen of mode " +
-                       std::to_string(mode.screenMode) + ")");
+    throw ConvertError("damaged picture: its image block holds no whole screen of " +
+                       ModeName(mode));
   }
   return picture;
 }
@@ -99,9 +104,8 @@ ScreenPicture ConvertImage(const PngImage& png, const ModeTableRow& mode, Dither
     }
   } else if (fitting == Fitting::kExactSize) {
     throw ConvertError("image is " + std::to_string(png.image.width) + " x " +
-                       std::to_string(png.image.height) + ", screen mode " +
-                       std::to_string(mode.screenMode) + " needs " + Size(mode) +
-                       " (--fit scales it to fit)");
+                       std::to_string(png.image.height) + ", " + ModeName(mode) + " needs " +
+                       Size(mode) + " (--fit scales it down to fit)");
   }
   if (sized) {
     ChosenPalette chosen = ChoosePalette(mode, png.image);
@@ -148,7 +152,7 @@ std::string ColourFileToGimpPalette(std::span<const std::uint8_t> bytes, bool sc
   GimpPalette palette;
   palette.name = name;
   palette.columns = mode.maxColour >= 15 ? 16 : mode.maxColour + 1;
-  palette.comments = ColumnComments(mode, screenFile);
+  palette.comments = FileComments(mode, screenFile);
   const std::vector<std::uint32_t> shown = ShownColours(mode, file.tables);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     palette.colours.push_back({shown[i], "Attribute " + std::to_string(i)});
@@ -162,8 +166,7 @@ std::vector<std::uint8_t> GimpPaletteToPaletteFile(std::string_view text,
   const std::size_t colours = static_cast<std::size_t>(mode.maxColour) + 1;
   if (palette.colours.size() > colours) {
     throw ConvertError("palette has " + std::to_string(palette.colours.size()) +
-                       " colours, screen mode " + std::to_string(mode.screenMode) + " has " +
-                       std::to_string(colours));
+                       " colours, " + ModeName(mode) + " has " + std::to_string(colours));
   }
   std::vector<std::uint32_t> wanted;
   for (const GimpColour& colour : palette.colours) wanted.push_back(colour.rgb);
