@@ -165,8 +165,8 @@ std::vector<std::uint8_t> GimpPaletteToPaletteFile(std::string_view text,
   const GimpPalette palette = ParseGimpPalette(text);
   const std::size_t colours = static_cast<std::size_t>(mode.maxColour) + 1;
   if (palette.colours.size() > colours) {
-    throw ConvertError("palette has " + std::to_string(palette.colours.size()) +
-                       " colours, " + ModeName(mode) + " has " + std::to_string(colours));
+    throw ConvertError("palette has " + std::to_string(palette.colours.size()) + " colours, " +
+                       ModeName(mode) + " has " + std::to_string(colours));
   }
   std::vector<std::uint32_t> wanted;
   for (const GimpColour& colour : palette.colours) wanted.push_back(colour.rgb);

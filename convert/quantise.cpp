@@ -1,6 +1,7 @@
 #include "convert/quantise.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <memory>
 
@@ -16,9 +17,9 @@ struct LiqDeleter {
   void operator()(liq_result* p) const { liq_result_destroy(p); }
 };
 
-// Speed 1..10 trades quality for time; 5 keeps a full 320 x 200 picture well inside
-// the time a user notices while giving palettes close to the slowest setting.
-constexpr int kSpeed = 5;
+// Speed 1..10 trades quality for time. On a photograph-like 320 x 200 picture speed 8
+// takes about a third of the time of speed 5 for a mean error about 5% higher.
+constexpr int kSpeed = 8;
 // The registers keep 6 bits of each component: the library need not tell apart
 // colours that differ only in the two bits below.
 constexpr int kIgnoredLowBits = 2;
@@ -26,6 +27,10 @@ constexpr int kIgnoredLowBits = 2;
 }  // namespace
 
 std::vector<Rgb6> QuantisedPalette(const RgbImage& image, int maxColours) {
+  // The library runs on OpenMP threads. A picture of at most one screen is quantised
+  // faster on one thread than on many that spin waiting for each other (several times
+  // faster on a busy machine), and one thread gives the same palette on every machine.
+  omp_set_num_threads(1);
   std::vector<liq_color> rgba(image.pixels.size());
   for (std::size_t i = 0; i < rgba.size(); ++i) {
     const std::uint32_t c = image.pixels[i];

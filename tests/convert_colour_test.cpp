@@ -28,15 +28,17 @@ std::uint32_t Standard(int n) {
 
 // Bounds in OKLab distance x 100 (a just noticeable difference is about 2).
 constexpr double kVgaMeanErrorBound = 3.0;
-constexpr double kEgaMeanErrorBound = 12.0;
+constexpr double kEgaMeanErrorBound = 8.0;
+// Error diffusion trades pixel error for a truer mean over an area.
+constexpr double kEgaDitheredMeanErrorBound = 11.0;
 
 TEST(ConvertPhotoToVga, AtMost256ColoursCloseToTheImage) {
   const ModeTableRow& mode = ModeOfDigit(6);
   const RgbImage photo = PhotoLikeImage(320, 200);
-  const ScreenPicture plain = ConvertImage(AsPng(photo), mode, Dithering::kNone,
-                                           Fitting::kExactSize);
-  const ScreenPicture dithered = ConvertImage(AsPng(photo), mode, Dithering::kErrorDiffusion,
-                                              Fitting::kExactSize);
+  const ScreenPicture plain =
+      ConvertImage(AsPng(photo), mode, Dithering::kNone, Fitting::kExactSize);
+  const ScreenPicture dithered =
+      ConvertImage(AsPng(photo), mode, Dithering::kErrorDiffusion, Fitting::kExactSize);
   std::set<std::uint8_t> used(plain.attributes.begin(), plain.attributes.end());
   EXPECT_LE(used.size(), 256u);
   EXPECT_GT(used.size(), 200u);  // a photograph needs nearly all of them
@@ -74,7 +76,8 @@ TEST(ConvertPhotoToEga64, SixteenValuesOfSixtyFourEachUsed) {
     const double error = MeanColourError(photo, ShownImage(picture));
     RecordProperty(dithering == Dithering::kNone ? "mean_error_x100" : "dithered_mean_error_x100",
                    std::to_string(error));
-    EXPECT_LT(error, kEgaMeanErrorBound);
+    EXPECT_LT(error,
+              dithering == Dithering::kNone ? kEgaMeanErrorBound : kEgaDitheredMeanErrorBound);
     // Better than the start palette of the mode.
     ColourTables start = EmptyTables(mode);
     for (std::int32_t i = 0; i < 16; ++i) start.paletteValues[static_cast<std::size_t>(i)] = i;
@@ -94,7 +97,8 @@ TEST(ConvertPaletteChoice, EgaBlackGoesToAttributeZero) {
   const ModeTableRow& mode = ModeOfDigit(5);
   RgbImage image{640, 350, {}};
   const int values[] = {60, 33, 12, 0, 45, 54, 3, 7, 56, 63, 21, 42, 9, 18, 27, 36};
-  for (int i = 0; i < 640 * 350; ++i) image.pixels.push_back(DacColourRgb(EgaColour(values[i % 16])));
+  for (int i = 0; i < 640 * 350; ++i)
+    image.pixels.push_back(DacColourRgb(EgaColour(values[i % 16])));
   const ChosenPalette chosen = ChoosePalette(mode, image);
   EXPECT_TRUE(chosen.exact);
   EXPECT_EQ(chosen.tables.paletteValues[0], 0);
@@ -143,7 +147,8 @@ TEST(ConvertPaletteChoice, TwoColourModeIsBlackAndTheBestForeground) {
 TEST(ConvertPaletteChoice, SixteenColourModesKeepTheStandardColours) {
   const RgbImage photo = PhotoLikeImage(320, 200);
   const ChosenPalette chosen = ChoosePalette(ModeOfDigit(3), photo);
-  for (std::int32_t i = 0; i < 16; ++i) EXPECT_EQ(chosen.tables.paletteValues[static_cast<std::size_t>(i)], i);
+  for (std::int32_t i = 0; i < 16; ++i)
+    EXPECT_EQ(chosen.tables.paletteValues[static_cast<std::size_t>(i)], i);
   EXPECT_EQ(chosen.shown[6], Standard(6));
 }
 
@@ -152,8 +157,8 @@ TEST(ConvertPaletteChoice, FewColoursInTheVgaModeAreExactAtSixBits) {
   RgbImage image{320, 200, {}};
   // 8-bit colours that are not 6-bit expansions: nearest register values.
   for (int i = 0; i < 320 * 200; ++i) image.pixels.push_back(i % 2 ? 0x817F02 : 0x000000);
-  const ScreenPicture picture = ConvertImage(AsPng(image), mode, Dithering::kErrorDiffusion,
-                                             Fitting::kExactSize);
+  const ScreenPicture picture =
+      ConvertImage(AsPng(image), mode, Dithering::kErrorDiffusion, Fitting::kExactSize);
   EXPECT_EQ(picture.tables.rgbValues[0], (std::array<std::int16_t, 3>{0, 0, 0}));
   EXPECT_EQ(picture.tables.rgbValues[1], (std::array<std::int16_t, 3>{32, 31, 0}));
   EXPECT_EQ(picture.attributes[1], 1);
@@ -170,8 +175,8 @@ TEST(ConvertFitting, LargerImageIsScaledDownCentredOnBlackKeepingItsShape) {
   EXPECT_TRUE(std::all_of(shownFull.pixels.begin(), shownFull.pixels.end(),
                           [](std::uint32_t c) { return c == 0xFFFFFF; }));
   RgbImage wide{800, 300, std::vector<std::uint32_t>(800 * 300, 0xFFFFFF)};
-  const RgbImage shown = ShownImage(ConvertImage(AsPng(wide), mode, Dithering::kErrorDiffusion,
-                                                 Fitting::kFit));
+  const RgbImage shown =
+      ShownImage(ConvertImage(AsPng(wide), mode, Dithering::kErrorDiffusion, Fitting::kFit));
   int whiteRows = 0;
   for (int y = 0; y < 200; ++y) whiteRows += shown.At(160, y) == 0xFFFFFF;
   EXPECT_EQ(whiteRows, 100);

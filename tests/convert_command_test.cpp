@@ -68,8 +68,8 @@ std::vector<std::uint8_t> PhotoPng(const ModeTableRow& mode) {
 
 std::vector<std::uint8_t> ScreenFile(int digit) {
   const ModeTableRow& mode = ModeOfDigit(digit);
-  return EncodePicture(support::PictureOf(mode, support::StartTables(mode),
-                                          support::EveryColourPicture(mode)));
+  return EncodePicture(
+      support::PictureOf(mode, support::StartTables(mode), support::EveryColourPicture(mode)));
 }
 
 TEST(ConvertCommand, HelpAndVersion) {
@@ -111,7 +111,8 @@ struct BadInput {
 
 std::vector<BadInput> BadInputs() {
   std::vector<std::uint8_t> png = PhotoPng(ModeOfDigit(6));
-  std::vector<std::uint8_t> truncated(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+  std::vector<std::uint8_t> truncated(png.begin(),
+                                      png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
   std::vector<std::uint8_t> huge = EncodeRgbPng(1, 1, std::vector<std::uint32_t>{0});
   // 30000 x 30000 in the header, checksum and all.
   const std::uint8_t ihdr[] = {'I', 'H', 'D', 'R', 0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30};
@@ -122,7 +123,8 @@ std::vector<BadInput> BadInputs() {
     for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
   }
   crc = ~crc;
-  for (int i = 0; i < 4; ++i) huge[29 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    huge[29 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
   std::vector<std::uint8_t> shortScn = ScreenFile(3);
   shortScn.resize(shortScn.size() - 100);
   std::vector<std::uint8_t> longScn = ScreenFile(6);
@@ -133,12 +135,16 @@ std::vector<BadInput> BadInputs() {
   damaged[ImageBlockStart(ModeOfDigit(5))] ^= 0x40;  // the capture's width
   const std::string junk = "GIMP Palette\nName: x\n1 2 3\nthis is junk\n";
   return {
-      {"text.png", {'n', 'o', 't', ' ', 'P', 'N', 'G'}, "text.png out.scn --mode 6",
+      {"text.png",
+       {'n', 'o', 't', ' ', 'P', 'N', 'G'},
+       "text.png out.scn --mode 6",
        "text.png: not a PNG file"},
       {"cut.png", truncated, "cut.png out.scn --mode 6", "cut.png: truncated PNG file"},
       {"huge.png", huge, "huge.png out.scn --mode 6 --fit", "huge.png: image of 30000 x 30000"},
       {"big.png", png, "big.png out.scn --mode 5", "big.png: image is 320 x 200, mode 5"},
-      {"junk.gpl", {junk.begin(), junk.end()}, "junk.gpl out.PAL --mode 3",
+      {"junk.gpl",
+       {junk.begin(), junk.end()},
+       "junk.gpl out.PAL --mode 3",
        "junk.gpl: line 4: not a colour line"},
       {"short.scn", shortScn, "short.scn out.png", "short.scn: wrong size: 32757 bytes"},
       {"long.scn", longScn, "long.scn out.png", "long.scn: wrong size: 68122 bytes"},

@@ -36,9 +36,9 @@ TEST(ConvertGimpPaletteExport, FollowsGimpsFormat) {
     if (line == "GIMP Palette") continue;
     colours.push_back(line);
   }
-  EXPECT_EQ(colours, (std::vector<std::string>{"  0   0   0\tAttribute 0", " 85 255 255\tAttribute 1",
-                                               "255  85 255\tAttribute 2",
-                                               "255 255 255\tAttribute 3"}));
+  EXPECT_EQ(colours,
+            (std::vector<std::string>{"  0   0   0\tAttribute 0", " 85 255 255\tAttribute 1",
+                                      "255  85 255\tAttribute 2", "255 255 255\tAttribute 3"}));
   // The export reads back as the same colours.
   const GimpPalette parsed = ParseGimpPalette(text);
   ASSERT_EQ(parsed.colours.size(), 4u);
@@ -49,16 +49,15 @@ TEST(ConvertGimpPaletteExport, FollowsGimpsFormat) {
 
 TEST(ConvertGimpPaletteExport, PictureExportsItsPaletteInEveryMode) {
   for (const ModeTableRow& mode : ModeTable()) {
-    const std::vector<std::uint8_t> scn = EncodePicture(support::PictureOf(
-        mode, support::StartTables(mode), support::EveryColourPicture(mode)));
+    const std::vector<std::uint8_t> scn = EncodePicture(
+        support::PictureOf(mode, support::StartTables(mode), support::EveryColourPicture(mode)));
     const GimpPalette parsed = ParseGimpPalette(ColourFileToGimpPalette(scn, true, "pic"));
     EXPECT_EQ(parsed.colours.size(), support::Colours(mode)) << mode.digit;
     EXPECT_EQ(parsed.columns, mode.maxColour >= 15 ? 16 : mode.maxColour + 1);
     // And back: the same palette file.
     const std::vector<std::uint8_t> pal =
         GimpPaletteToPaletteFile(ColourFileToGimpPalette(scn, true, "pic"), mode);
-    EXPECT_EQ(DecodeColourTables(pal, mode).paletteValues,
-              support::StartTables(mode).paletteValues)
+    EXPECT_EQ(DecodeColourTables(pal, mode).paletteValues, support::StartTables(mode).paletteValues)
         << mode.digit;
   }
 }
@@ -103,8 +102,8 @@ TEST(ConvertGimpPaletteImport, BlackOnlyWhereTheModeCanShowIt) {
   EXPECT_NE(shown[3], 0x00AAAAu);  // not the default colour of attribute 3
   // 2 colours: attribute 1 is a standard colour number, white for white.
   const ModeTableRow& cga = ModeOfDigit(2);
-  const ColourTables two = DecodeColourTables(
-      GimpPaletteToPaletteFile("GIMP Palette\n0 0 0\n255 255 255\n", cga), cga);
+  const ColourTables two =
+      DecodeColourTables(GimpPaletteToPaletteFile("GIMP Palette\n0 0 0\n255 255 255\n", cga), cga);
   EXPECT_EQ(two.paletteValues, (std::vector<std::int32_t>{0, 15}));
 }
 

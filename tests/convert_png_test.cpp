@@ -40,8 +40,7 @@ TEST(ConvertPngReading, AlphaIsCompositedOnBlack) {
   const PngImage png = DecodePng(SimplePng(2, 1, PNG_FORMAT_RGBA, rgba.data()));
   EXPECT_EQ(png.image.pixels, (std::vector<std::uint32_t>{0x000000, 0xC86432}));
   const std::array<std::uint8_t, 2> greyAlpha = {255, 128};
-  EXPECT_EQ(DecodePng(SimplePng(1, 1, PNG_FORMAT_GA, greyAlpha.data())).image.pixels[0],
-            0x808080u);
+  EXPECT_EQ(DecodePng(SimplePng(1, 1, PNG_FORMAT_GA, greyAlpha.data())).image.pixels[0], 0x808080u);
 }
 
 TEST(ConvertPngReading, SixteenBitSamplesAreScaledToEight) {
@@ -75,7 +74,8 @@ std::uint32_t Crc(const std::uint8_t* data, std::size_t size) {
 std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
   std::vector<std::uint8_t> bytes = EncodeRgbPng(1, 1, std::vector<std::uint32_t>{0});
   const auto put = [&](std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
   };
   put(16, width);
   put(20, height);
@@ -95,9 +95,11 @@ std::string ReasonOf(const std::vector<std::uint8_t>& bytes) {
 TEST(ConvertPngReading, RefusesWhatIsNoImage) {
   EXPECT_EQ(ReasonOf({'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}), "not a PNG file");
   EXPECT_EQ(ReasonOf({}), "not a PNG file");
-  std::vector<std::uint8_t> png = EncodeRgbPng(64, 64, std::vector<std::uint32_t>(64 * 64, 0x123456));
+  std::vector<std::uint8_t> png =
+      EncodeRgbPng(64, 64, std::vector<std::uint32_t>(64 * 64, 0x123456));
   for (const std::size_t keep : {std::size_t{20}, std::size_t{40}, png.size() - 20}) {
-    const std::vector<std::uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(keep));
+    const std::vector<std::uint8_t> cut(png.begin(),
+                                        png.begin() + static_cast<std::ptrdiff_t>(keep));
     EXPECT_NE(ReasonOf(cut).find("truncated"), std::string::npos) << keep << ": " << ReasonOf(cut);
   }
   std::vector<std::uint8_t> damaged = png;

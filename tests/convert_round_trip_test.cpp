@@ -42,7 +42,8 @@ ColourTables ChangedTables(const ModeTableRow& mode) {
       tables.paletteValues = {0, 4};
       break;
     case ColourClass::kEga16:
-      for (std::int32_t i = 1; i < 16; ++i) tables.paletteValues[static_cast<std::size_t>(i)] = 16 - i;
+      for (std::int32_t i = 1; i < 16; ++i)
+        tables.paletteValues[static_cast<std::size_t>(i)] = 16 - i;
       break;
     case ColourClass::kEga64:
       for (std::int32_t i = 1; i < 16; ++i) {
@@ -69,9 +70,8 @@ class ConvertScreenFileRoundTrip : public ::testing::TestWithParam<RoundTripCase
 
 TEST_P(ConvertScreenFileRoundTrip, KeepsPictureCellsAndPalette) {
   const ModeTableRow& mode = ModeOfDigit(GetParam().digit);
-  const ColourTables tables = GetParam().palette == PaletteKind::kStart
-                                  ? support::StartTables(mode)
-                                  : ChangedTables(mode);
+  const ColourTables tables =
+      GetParam().palette == PaletteKind::kStart ? support::StartTables(mode) : ChangedTables(mode);
   const std::vector<std::uint8_t> original =
       EncodePicture(support::PictureOf(mode, tables, support::EveryColourPicture(mode)));
 
@@ -87,8 +87,8 @@ TEST_P(ConvertScreenFileRoundTrip, KeepsPictureCellsAndPalette) {
   ASSERT_EQ(back.size(), original.size());
   const ScreenFileContent before = DecodeScreenFile(original, mode);
   const ScreenFileContent after = DecodeScreenFile(back, mode);
-  EXPECT_TRUE(std::equal(before.imageBlock.begin(), before.imageBlock.end(),
-                         after.imageBlock.begin()))
+  EXPECT_TRUE(
+      std::equal(before.imageBlock.begin(), before.imageBlock.end(), after.imageBlock.begin()))
       << "picture cells differ";
   EXPECT_EQ(after.tables.paletteValues, tables.paletteValues);
   EXPECT_EQ(after.tables.rgbValues, tables.rgbValues);
@@ -99,9 +99,8 @@ TEST_P(ConvertScreenFileRoundTrip, KeepsPictureCellsAndPalette) {
 // The PNG shows the picture in the window's colours.
 TEST_P(ConvertScreenFileRoundTrip, PngShowsTheWindowsColours) {
   const ModeTableRow& mode = ModeOfDigit(GetParam().digit);
-  const ColourTables tables = GetParam().palette == PaletteKind::kStart
-                                  ? support::StartTables(mode)
-                                  : ChangedTables(mode);
+  const ColourTables tables =
+      GetParam().palette == PaletteKind::kStart ? support::StartTables(mode) : ChangedTables(mode);
   const ScreenPicture picture = support::PictureOf(mode, tables, support::EveryColourPicture(mode));
   const PngImage decoded = DecodePng(ScreenFileToPng(EncodePicture(picture), {}));
   // The window's way: the tables applied to the adapter, the screen rendered.
@@ -123,20 +122,21 @@ TEST_P(ConvertScreenFileRoundTrip, PngShowsTheWindowsColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ConvertScreenFileRoundTrip,
-    ::testing::Values(RoundTripCase{1, PaletteKind::kStart}, RoundTripCase{1, PaletteKind::kChanged},
-                      RoundTripCase{2, PaletteKind::kStart}, RoundTripCase{2, PaletteKind::kChanged},
-                      RoundTripCase{3, PaletteKind::kStart}, RoundTripCase{3, PaletteKind::kChanged},
-                      RoundTripCase{4, PaletteKind::kStart}, RoundTripCase{4, PaletteKind::kChanged},
-                      RoundTripCase{5, PaletteKind::kStart}, RoundTripCase{5, PaletteKind::kChanged},
-                      RoundTripCase{6, PaletteKind::kStart},
-                      RoundTripCase{6, PaletteKind::kChanged}));
+    ::testing::Values(
+        RoundTripCase{1, PaletteKind::kStart}, RoundTripCase{1, PaletteKind::kChanged},
+        RoundTripCase{2, PaletteKind::kStart}, RoundTripCase{2, PaletteKind::kChanged},
+        RoundTripCase{3, PaletteKind::kStart}, RoundTripCase{3, PaletteKind::kChanged},
+        RoundTripCase{4, PaletteKind::kStart}, RoundTripCase{4, PaletteKind::kChanged},
+        RoundTripCase{5, PaletteKind::kStart}, RoundTripCase{5, PaletteKind::kChanged},
+        RoundTripCase{6, PaletteKind::kStart}, RoundTripCase{6, PaletteKind::kChanged}));
 
 // Colours each mode can show, as 0xRRGGBB: not the start palettes, so that the
 // converter has to find them.
 std::vector<std::uint32_t> ShowableColours(const ModeTableRow& mode) {
   const auto standard = [](std::initializer_list<int> numbers) {
     std::vector<std::uint32_t> out;
-    for (const int n : numbers) out.push_back(DacColourRgb(StandardColours()[static_cast<std::size_t>(n)]));
+    for (const int n : numbers)
+      out.push_back(DacColourRgb(StandardColours()[static_cast<std::size_t>(n)]));
     return out;
   };
   switch (mode.colourClass) {
@@ -201,9 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ConvertImageRoundTrip, ::testing::Values(1, 2, 3
 
 TEST(ConvertScaling, ScaleAndAspectRepeatPixelsAndNearestRows) {
   const ModeTableRow& mode = ModeOfDigit(1);
-  const std::vector<std::uint8_t> original =
-      EncodePicture(support::PictureOf(mode, support::StartTables(mode),
-                                       support::EveryColourPicture(mode)));
+  const std::vector<std::uint8_t> original = EncodePicture(
+      support::PictureOf(mode, support::StartTables(mode), support::EveryColourPicture(mode)));
   const PngImage plain = DecodePng(ScreenFileToPng(original, {}));
   const PngImage big = DecodePng(ScreenFileToPng(original, {3, false}));
   ASSERT_EQ(big.image.width, 960);
@@ -220,10 +219,10 @@ TEST(ConvertScaling, ScaleAndAspectRepeatPixelsAndNearestRows) {
     ASSERT_EQ(shaped.image.At(11, y), plain.image.At(5, source)) << "row " << y;
   }
   const ModeTableRow& tall = ModeOfDigit(5);
-  const PngImage ega = DecodePng(ScreenFileToPng(
-      EncodePicture(support::PictureOf(tall, support::StartTables(tall),
-                                       support::EveryColourPicture(tall))),
-      {1, true}));
+  const PngImage ega = DecodePng(
+      ScreenFileToPng(EncodePicture(support::PictureOf(tall, support::StartTables(tall),
+                                                       support::EveryColourPicture(tall))),
+                      {1, true}));
   EXPECT_EQ(ega.image.width, 640);
   EXPECT_EQ(ega.image.height, 480);
 }
