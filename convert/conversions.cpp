@@ -105,7 +105,7 @@ ScreenPicture ConvertImage(const PngImage& png, const ModeTableRow& mode, Dither
   } else if (fitting == Fitting::kExactSize) {
     throw ConvertError("image is " + std::to_string(png.image.width) + " x " +
                        std::to_string(png.image.height) + ", " + ModeName(mode) + " needs " +
-                       Size(mode) + " (--fit scales it down to fit)");
+                       Size(mode) + " (--fit fits it to the screen)");
   }
   if (sized) {
     ChosenPalette chosen = ChoosePalette(mode, png.image);
