@@ -15,30 +15,40 @@ constexpr int kHighestCount = 32760;
 
 }  // namespace
 
-void ApplyPalette(Editor& editor) {
-  EditorState& s = editor.state;
-  if (s.Mode().HasColourTables()) {
+void ApplyColourTables(GraphicsServices& gfx, const ModeTableRow& mode,
+                       std::span<const std::int32_t> paletteValues,
+                       std::span<const std::array<std::int16_t, 3>> rgbValues) {
+  if (mode.HasColourTables()) {
     // Red, green and blue of colours 0..255 in order, loaded into the colour
     // registers at once.
     std::array<std::uint8_t, 3 * kColours> dacBlock{};
-    for (std::size_t i = 0; i < kColours; ++i) {
-      const RgbComponents& rgb = s.rgbValues[i];
-      for (std::size_t c = 0; c < 3; ++c) dacBlock[3 * i + c] = static_cast<std::uint8_t>(rgb[c]);
-      s.paletteValues[i] = PackedValue(rgb);
+    for (std::size_t i = 0; i < kColours && i < rgbValues.size(); ++i) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        dacBlock[3 * i + c] = static_cast<std::uint8_t>(rgbValues[i][c]);
+      }
     }
-    editor.gfx.LoadColourRegisters(dacBlock);
+    gfx.LoadColourRegisters(dacBlock);
     return;
   }
-  for (int i = 0; i <= s.MaxColour(); ++i) {
-    std::int32_t value = s.paletteValues[static_cast<std::size_t>(i)];
+  for (std::size_t i = 0; i < paletteValues.size() && i <= static_cast<std::size_t>(mode.maxColour);
+       ++i) {
+    const std::int32_t value = paletteValues[i];
     if (value == 0) continue;
     try {
-      editor.gfx.SetPalette(i, value);
+      gfx.SetPalette(static_cast<int>(i), value);
     } catch (const BasicError&) {
       // A value no colour of the adapter has (from a damaged file) keeps what the
       // attribute shows; the picture and the other colours still come back.
     }
   }
+}
+
+void ApplyPalette(Editor& editor) {
+  EditorState& s = editor.state;
+  if (s.Mode().HasColourTables()) {
+    for (std::size_t i = 0; i < kColours; ++i) s.paletteValues[i] = PackedValue(s.rgbValues[i]);
+  }
+  ApplyColourTables(editor.gfx, s.Mode(), s.paletteValues, s.rgbValues);
 }
 
 void ShowCurrentPalette(Editor& editor) {

@@ -16,15 +16,8 @@
 #include "platform/render_rgb.h"
 
 namespace vellamor {
-namespace {
 
-using ColourTable = std::array<std::uint32_t, 256>;
-
-constexpr int kCellWidth = 8;
-constexpr int kTextCellHeight = 16;
-
-// 6-bit DAC components to 0xRRGGBB, 63 -> 0xFF.
-std::uint32_t ToRgb(const Rgb6& colour) {
+std::uint32_t DacColourRgb(const Rgb6& colour) {
   const auto expand = [](std::uint8_t v) -> std::uint32_t {
     const std::uint32_t six = v & 63u;
     return (six << 2) | (six >> 4);
@@ -32,13 +25,20 @@ std::uint32_t ToRgb(const Rgb6& colour) {
   return (expand(colour[0]) << 16) | (expand(colour[1]) << 8) | expand(colour[2]);
 }
 
+namespace {
+
+using ColourTable = std::array<std::uint32_t, 256>;
+
+constexpr int kCellWidth = 8;
+constexpr int kTextCellHeight = 16;
+
 // The colour of each attribute byte in the current mode. Attributes beyond the
 // mode's range wrap onto its registers as the planes' unused bits would.
 ColourTable BuildColourTable(const AdapterState& adapter) {
   ColourTable table{};
   const PaletteMeaning meaning = adapter.geometry.paletteMeaning;
   if (meaning == PaletteMeaning::kDac) {
-    for (std::size_t a = 0; a < table.size(); ++a) table[a] = ToRgb(adapter.dac[a]);
+    for (std::size_t a = 0; a < table.size(); ++a) table[a] = DacColourRgb(adapter.dac[a]);
     return table;
   }
   const bool egaValues = meaning == PaletteMeaning::kEgaColour;
@@ -46,8 +46,8 @@ ColourTable BuildColourTable(const AdapterState& adapter) {
   std::array<std::uint32_t, 16> registerColour{};
   for (std::size_t r = 0; r < registerColour.size(); ++r) {
     const std::uint32_t value = adapter.paletteRegisters[r];
-    registerColour[r] =
-        egaValues ? ToRgb(EgaColour(static_cast<int>(value & 63u))) : ToRgb(standard[value & 15u]);
+    registerColour[r] = egaValues ? DacColourRgb(EgaColour(static_cast<int>(value & 63u)))
+                                  : DacColourRgb(standard[value & 15u]);
   }
   const int mask = adapter.geometry.graphics ? (adapter.geometry.maxAttribute & 15) : 15;
   for (std::size_t a = 0; a < table.size(); ++a) {
@@ -91,9 +91,13 @@ void RenderText(const AdapterState& adapter, const ColourTable& table, std::uint
 
 }  // namespace
 
+std::array<std::uint32_t, 256> AttributeColours(const AdapterState& adapter) {
+  return BuildColourTable(adapter);
+}
+
 void RenderRgb(const AdapterState& adapter, std::uint32_t* out) {
   if (adapter.geometry.width <= 0 || adapter.geometry.height <= 0) return;
-  const ColourTable table = BuildColourTable(adapter);
+  const ColourTable table = AttributeColours(adapter);
   if (adapter.geometry.graphics) {
     RenderGraphics(adapter, table, out);
   } else {

@@ -14,7 +14,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 # Layers, bottom first; a folder may include its own layer's folder and any below.
-layers=("platform" "core" "palette" "tools files convert" "region text" "app")
+layers=("platform" "core" "palette" "tools files" "region text convert" "app")
 declare -A level
 for i in "${!layers[@]}"; do
   for folder in ${layers[$i]}; do level[$folder]=$i; done

@@ -1,0 +1,143 @@
+// Test helpers for the converter: pictures of every mode, photograph-like images, and
+// comparisons of colours to the eye.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "convert/colour_science.h"
+#include "convert/conversions.h"
+#include "convert/mode_colours.h"
+#include "convert/png_reading.h"
+#include "core/editor_state.h"
+#include "platform/dac_value.h"
+#include "platform/palette_tables.h"
+
+namespace vellamor::support {
+
+inline std::size_t Colours(const ModeTableRow& mode) {
+  return static_cast<std::size_t>(mode.maxColour) + 1;
+}
+
+// The tables the editor starts with in the mode (the 256-colour mode's from its
+// default palette file, the adapter's default colours).
+inline ColourTables StartTables(const ModeTableRow& mode) {
+  ColourTables tables = EmptyTables(mode);
+  if (mode.HasColourTables()) {
+    for (std::size_t i = 0; i < 256; ++i) {
+      const Rgb6& c = DefaultDac()[i];
+      tables.rgbValues[i] = {c[0], c[1], c[2]};
+      tables.paletteValues[i] = PackDacValue(c[0], c[1], c[2]);
+    }
+  } else {
+    for (std::size_t i = 0; i < mode.startPalette.size(); ++i) {
+      tables.paletteValues[i] = mode.startPalette[i];
+    }
+  }
+  return tables;
+}
+
+// A picture that uses every attribute of the mode, in diagonal stripes and blocks.
+inline std::vector<std::uint8_t> EveryColourPicture(const ModeTableRow& mode) {
+  std::vector<std::uint8_t> attributes(static_cast<std::size_t>(mode.width) * mode.height);
+  for (int y = 0; y < mode.height; ++y) {
+    for (int x = 0; x < mode.width; ++x) {
+      const int value = (x / 3 + y * 5 + (x * y) / 97) % (mode.maxColour + 1);
+      attributes[static_cast<std::size_t>(y) * mode.width + x] = static_cast<std::uint8_t>(value);
+    }
+  }
+  return attributes;
+}
+
+inline ScreenPicture PictureOf(const ModeTableRow& mode, ColourTables tables,
+                               std::vector<std::uint8_t> attributes) {
+  ScreenPicture picture;
+  picture.mode = &mode;
+  picture.tables = std::move(tables);
+  picture.attributes = std::move(attributes);
+  return picture;
+}
+
+// A photograph-like image: smooth gradients over the whole colour space with noise.
+inline RgbImage PhotoLikeImage(int width, int height, unsigned seed = 7) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0.0, 6.0);
+  RgbImage image{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double u = static_cast<double>(x) / (width - 1);
+      const double v = static_cast<double>(y) / (height - 1);
+      const double r = 255 * u;
+      const double g = 255 * (0.5 + 0.5 * std::sin(6.0 * v + 2.0 * u));
+      const double b = 255 * (1 - v) * (0.6 + 0.4 * std::cos(5.0 * u));
+      const auto c = [&](double value) {
+        return static_cast<std::uint32_t>(std::clamp(value + noise(random), 0.0, 255.0));
+      };
+      image.pixels.push_back(c(r) << 16 | c(g) << 8 | c(b));
+    }
+  }
+  return image;
+}
+
+inline PngImage AsPng(RgbImage image) {
+  PngImage png;
+  png.image = std::move(image);
+  return png;
+}
+
+// The picture's pixels in the colours it shows.
+inline RgbImage ShownImage(const ScreenPicture& picture) {
+  const std::vector<std::uint32_t> shown = ShownColours(*picture.mode, picture.tables);
+  RgbImage image{picture.mode->width, picture.mode->height, {}};
+  for (const std::uint8_t a : picture.attributes) image.pixels.push_back(shown[a]);
+  return image;
+}
+
+// Mean distance to the eye (OKLab, times 100) between two images of one size.
+inline double MeanColourError(const RgbImage& a, const RgbImage& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+    sum += std::sqrt(DistanceSquared(OklabOf(a.pixels[i]), OklabOf(b.pixels[i])));
+  }
+  return 100 * sum / static_cast<double>(a.pixels.size());
+}
+
+// The image blurred (a box of 2 r + 1 pixels, in linear light) as the eye sees it
+// from a distance, in OKLab.
+inline std::vector<Oklab> Blurred(const RgbImage& image, int r) {
+  std::vector<Oklab> out;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      LinearRgb sum;
+      int n = 0;
+      for (int dy = -r; dy <= r; ++dy) {
+        for (int dx = -r; dx <= r; ++dx) {
+          const int sx = std::clamp(x + dx, 0, image.width - 1);
+          const int sy = std::clamp(y + dy, 0, image.height - 1);
+          const LinearRgb c = LinearOf(image.At(sx, sy));
+          sum.r += c.r;
+          sum.g += c.g;
+          sum.b += c.b;
+          ++n;
+        }
+      }
+      const auto count = static_cast<float>(n);
+      out.push_back(OklabOfLinear({sum.r / count, sum.g / count, sum.b / count}));
+    }
+  }
+  return out;
+}
+
+inline double MeanBlurredError(const RgbImage& a, const RgbImage& b, int r = 2) {
+  const std::vector<Oklab> x = Blurred(a, r);
+  const std::vector<Oklab> y = Blurred(b, r);
+  double sum = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) sum += std::sqrt(DistanceSquared(x[i], y[i]));
+  return 100 * sum / static_cast<double>(x.size());
+}
+
+}  // namespace vellamor::support

@@ -1,0 +1,120 @@
+// Reading PNG images of every kind, and refusing the ones that are not images.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <array>
+#include <string>
+
+#include "convert/convert_error.h"
+#include "convert/png_reading.h"
+#include "platform/png_file.h"
+
+namespace vellamor {
+namespace {
+
+// A PNG written by libpng's simplified writer from samples of the given format.
+std::vector<std::uint8_t> SimplePng(int width, int height, png_uint_32 format,
+                                    const void* samples) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  png_alloc_size_t size = 0;
+  EXPECT_NE(png_image_write_to_memory(&image, nullptr, &size, 0, samples, 0, nullptr), 0);
+  std::vector<std::uint8_t> bytes(size);
+  EXPECT_NE(png_image_write_to_memory(&image, bytes.data(), &size, 0, samples, 0, nullptr), 0);
+  bytes.resize(size);
+  return bytes;
+}
+
+TEST(ConvertPngReading, GreyBecomesRgb) {
+  const std::array<std::uint8_t, 4> grey = {0, 85, 170, 255};
+  const PngImage png = DecodePng(SimplePng(2, 2, PNG_FORMAT_GRAY, grey.data()));
+  EXPECT_FALSE(png.Indexed());
+  EXPECT_EQ(png.image.pixels, (std::vector<std::uint32_t>{0, 0x555555, 0xAAAAAA, 0xFFFFFF}));
+}
+
+TEST(ConvertPngReading, AlphaIsCompositedOnBlack) {
+  const std::array<std::uint8_t, 8> rgba = {255, 255, 255, 0, 200, 100, 50, 255};
+  const PngImage png = DecodePng(SimplePng(2, 1, PNG_FORMAT_RGBA, rgba.data()));
+  EXPECT_EQ(png.image.pixels, (std::vector<std::uint32_t>{0x000000, 0xC86432}));
+  const std::array<std::uint8_t, 2> greyAlpha = {255, 128};
+  EXPECT_EQ(DecodePng(SimplePng(1, 1, PNG_FORMAT_GA, greyAlpha.data())).image.pixels[0], 0x808080u);
+}
+
+TEST(ConvertPngReading, SixteenBitSamplesAreScaledToEight) {
+  // The linear format writes 16-bit samples; white and black stay white and black.
+  const std::array<std::uint16_t, 6> rgb = {65535, 65535, 65535, 0, 0, 0};
+  const PngImage png =
+      DecodePng(SimplePng(2, 1, PNG_FORMAT_RGB | PNG_FORMAT_FLAG_LINEAR, rgb.data()));
+  EXPECT_EQ(png.image.pixels, (std::vector<std::uint32_t>{0xFFFFFF, 0}));
+}
+
+TEST(ConvertPngReading, IndexedImageKeepsItsIndicesAndPalette) {
+  const std::vector<std::uint8_t> indices = {2, 0, 1, 2};
+  const std::vector<std::uint32_t> palette = {0x112233, 0x445566, 0x778899};
+  const PngImage png = DecodePng(EncodeIndexedPng(2, 2, indices, palette));
+  ASSERT_TRUE(png.Indexed());
+  EXPECT_EQ(png.indices, indices);
+  EXPECT_EQ(png.palette, palette);
+  EXPECT_EQ(png.image.pixels[0], 0x778899u);
+}
+
+std::uint32_t Crc(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+  }
+  return ~crc;
+}
+
+// A valid small PNG whose header claims another size, its checksum made right.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> bytes = EncodeRgbPng(1, 1, std::vector<std::uint32_t>{0});
+  const auto put = [&](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+      bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+  };
+  put(16, width);
+  put(20, height);
+  put(29, Crc(bytes.data() + 12, 17));  // over "IHDR" and its 13 bytes
+  return bytes;
+}
+
+std::string ReasonOf(const std::vector<std::uint8_t>& bytes) {
+  try {
+    DecodePng(bytes);
+  } catch (const ConvertError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(ConvertPngReading, RefusesWhatIsNoImage) {
+  EXPECT_EQ(ReasonOf({'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}), "not a PNG file");
+  EXPECT_EQ(ReasonOf({}), "not a PNG file");
+  std::vector<std::uint8_t> png =
+      EncodeRgbPng(64, 64, std::vector<std::uint32_t>(64 * 64, 0x123456));
+  for (const std::size_t keep : {std::size_t{20}, std::size_t{40}, png.size() - 20}) {
+    const std::vector<std::uint8_t> cut(png.begin(),
+                                        png.begin() + static_cast<std::ptrdiff_t>(keep));
+    EXPECT_NE(ReasonOf(cut).find("truncated"), std::string::npos) << keep << ": " << ReasonOf(cut);
+  }
+  std::vector<std::uint8_t> damaged = png;
+  damaged[damaged.size() / 2] ^= 0xFF;
+  EXPECT_NE(ReasonOf(damaged).find("damaged"), std::string::npos) << ReasonOf(damaged);
+}
+
+TEST(ConvertPngReading, RefusesAHugeImageByItsHeader) {
+  const std::string reason = ReasonOf(PngClaiming(30000, 30000));
+  EXPECT_NE(reason.find("30000 x 30000"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("too large"), std::string::npos) << reason;
+  EXPECT_NE(ReasonOf(PngClaiming(8000, 8000)).find("too large"), std::string::npos);
+  // Within the limits the size passes the header; the data is then too short.
+  EXPECT_NE(ReasonOf(PngClaiming(2, 2)).find("PNG"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vellamor
