@@ -55,7 +55,7 @@ app_pid=$!
 window=""
 for _ in $(seq $((timeout_s * 2))); do
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed"
-  window=$(xdotool search --onlyvisible --name '^Vellamor$' 2>/dev/null | head -n 1 || true)
+  window=$(xdotool search --onlyvisible --name '^Vellamor' 2>/dev/null | head -n 1 || true)
   [[ -n $window ]] && break
   sleep 0.5
 done
