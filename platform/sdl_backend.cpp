@@ -232,10 +232,13 @@ void InitialWindowSize(int& width, int& height) {
 std::string NoWindowReason(const char* sdlError) {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((display == nullptr || *display == 0) && (wayland == nullptr || *wayland == 0)) {
+  const bool hasDisplay = display != nullptr && *display != 0;
+  const bool hasWayland = wayland != nullptr && *wayland != 0;
+  if (!hasDisplay && !hasWayland) {
     return "no display to open it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
   }
-  return sdlError != nullptr && *sdlError != 0 ? std::string(sdlError) : "unknown reason";
+  if (sdlError != nullptr && *sdlError != 0) return sdlError;
+  return std::string("cannot reach the display ") + (hasDisplay ? display : wayland);
 }
 
 // Runs open with standard error sent to /dev/null: the ALSA and PulseAudio client
@@ -374,7 +377,10 @@ SdlBackend::SdlBackend(std::filesystem::path folder) : folder_(std::move(folder)
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // end_signals.h handles them
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // The display libraries print their own complaints when they find no display.
+  int started = -1;
+  WithoutStandardError([&] { started = SDL_Init(SDL_INIT_VIDEO); });
+  if (started != 0) {
     throw std::runtime_error("cannot open the window: " + NoWindowReason(SDL_GetError()));
   }
   // The drivers that draw nowhere are for those who ask for them by name.
