@@ -52,7 +52,7 @@ void TitledBackend::Update(bool now) {
     } else {
       const bool changed =
           !checked_ || adapter_->frameSerial != checkedSerial_ || watch_.Held() != checkedHeld_;
-      if (changed && (now || time - checkedAt_ >= interval_)) {
+      if (changed && (now || !checked_ || time - checkedAt_ >= interval_)) {
         differs_ = watch_.Differs(state_, *adapter_);
         checkedSerial_ = adapter_->frameSerial;
         checkedHeld_ = watch_.Held();
