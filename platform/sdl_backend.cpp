@@ -363,7 +363,6 @@ class SdlBackend final : public Backend {
 
   std::string title_ = "Vellamor";
   Uint64 noticeUntilMs_ = 0;  // 0: the title shows title_
-  bool screenshotWanted_ = false;
 
   bool audioTried_ = false;
   SDL_AudioDeviceID audioDevice_ = 0;
@@ -386,8 +385,7 @@ SdlBackend::SdlBackend(std::filesystem::path folder) : folder_(std::move(folder)
   // The drivers that draw nowhere are for those who ask for them by name.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
-      (asked == nullptr || driver != asked)) {
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
     SDL_Quit();
     throw std::runtime_error("cannot open the window: " + NoWindowReason(nullptr));
   }
