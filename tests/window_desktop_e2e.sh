@@ -28,6 +28,8 @@ for tool in xdotool compare; do
 done
 
 work=$(realpath -m "$4")
+# In the sanitizer build: the system libraries' own leaks are not the program's.
+export LSAN_OPTIONS="suppressions=$script_dir/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
