@@ -4,13 +4,14 @@
 # millisecond and reports when the window mapped and when the menu's blue showed.
 #
 # Usage: measure_startup.sh [path-to-vellamor] [runs]   (default: build/vellamor, 10)
-# vellamor-x-tool is taken from beside the program (a build with VELLAMOR_TESTS=ON).
+# vellamor-x-tool is taken from beside the program (a build with VELLAMOR_TESTS=ON),
+# or from VELLAMOR_X_TOOL.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary=$(realpath "${1:-$here/build/vellamor}")
 runs=${2:-10}
-tool=$(dirname "$binary")/vellamor-x-tool
+tool=${VELLAMOR_X_TOOL:-$(dirname "$binary")/vellamor-x-tool}
 [[ -x $binary ]] || { echo "measure_startup: no program at $binary" >&2; exit 1; }
 [[ -x $tool ]] || { echo "measure_startup: no $tool (build with -DVELLAMOR_TESTS=ON)" >&2; exit 1; }
 
