@@ -9,12 +9,12 @@
 //
 // Frames. Present turns the adapter's attributes into RGB (RenderRgb) only when
 // frameSerial has changed, and at most about 60 times a second, into a streaming
-// texture of the mode's own size. That texture is scaled by the largest whole factor
-// that fits, in each direction, with nearest sampling into a render-target texture,
-// which is then drawn with linear filtering into the largest 4:3 rectangle of the
-// window, black bars beside it ("sharp" scaling): every pixel of the picture has the
-// same size and only its edges are soft, and 320 x 200 pixels are 1.2 times as tall
-// as wide, as on the monitors of the day. A change held back by the rate limit is
+// texture of the mode's own size. That texture is scaled by a whole factor in each
+// direction with nearest sampling into a render-target texture, which is then drawn
+// with linear filtering into the largest 4:3 rectangle of the window, black bars
+// beside it ("sharp" scaling): every pixel of the picture has the same size and only
+// its edges are soft, and 320 x 200 pixels are 1.2 times as tall as wide, as on the
+// monitors of the day. A change held back by the rate limit is
 // shown by the next poll or wait once it is due; an exposed or resized window shows
 // the last frame again. Alt+Enter switches full screen on and off.
 //
@@ -710,8 +710,12 @@ void SdlBackend::UploadTexture() {
 
 SDL_Texture* SdlBackend::SharpTexture(const SDL_Rect& target) {
   if (!targetTextures_) return nullptr;
-  const int width = frameWidth_ * std::max(1, target.w / frameWidth_);
-  const int height = frameHeight_ * std::max(1, target.h / frameHeight_);
+  // The smallest whole factor that reaches the target: the linear step then only
+  // shrinks, by less than half, so a pixel's edge is soft over one screen pixel at
+  // most and every pixel comes out the same size.
+  const auto factor = [](int to, int from) { return std::max(1, (to + from - 1) / from); };
+  const int width = frameWidth_ * factor(target.w, frameWidth_);
+  const int height = frameHeight_ * factor(target.h, frameHeight_);
   if (scaled_ == nullptr || scaledWidth_ != width || scaledHeight_ != height) {
     if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
     scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width,
