@@ -1,6 +1,7 @@
 // The backend interface: where the emulated machine meets a real (or no) screen,
 // keyboard and speaker. Two implementations: the SDL2 window and the headless
-// backend of the tests. Keys are the program's key strings: one character for an
+// backend of the tests; the program puts its title keeper (app/window_title.h)
+// in front of either. Keys are the program's key strings: one character for an
 // ordinary key, or character 0 followed by the key code for an extended key.
 #pragma once
 

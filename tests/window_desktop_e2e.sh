@@ -151,6 +151,11 @@ run_headless "$work/draw-headless" "$drawing_script" --attrs "$work/draw/drawn.a
 cmp -s "$work/draw/loaded.attrs" "$work/draw/drawn.attrs" ||
   fail "RESCUE.scn, loaded, is not the picture drawn"
 pass "a closed drawing is kept in RESCUE.scn and loads back as drawn"
+# Without a sound device: one line, and none of the sound libraries' own.
+if grep -q "ALSA lib\|PulseAudio\|pulse" "$work/draw/app.log" ||
+  (($(grep -c "sound" "$work/draw/app.log") > 1)); then
+  fail "the terminal got more than one line about sound: $(cat "$work/draw/app.log")"
+fi
 
 # --- A second rescue goes beside the first -----------------------------------------
 first=$(md5sum <"$work/draw/RESCUE.scn")
