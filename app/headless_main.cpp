@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     return 3;
   }
 
+  if (!result.rescue.message.empty())
+    std::cerr << "vellamor-headless: " << result.rescue.message << "\n";
   bool ok = true;
   if (pngPath && !WritePng(result.adapter, *pngPath)) {
     std::cerr << "vellamor-headless: cannot write " << *pngPath << "\n";

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "app/session.h"
+#include "app/window_title.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/palette_tables.h"
@@ -17,13 +18,19 @@ RunResult RunHeadless(const RunOptions& options) {
   HeadlessBackend backend(ParseKeyScript(options.keys));
   RunResult result;
   {
-    Session session(result.adapter, result.state, backend,
+    PictureWatch watch;
+    // Every changed frame is looked at: runs are the same however fast the machine.
+    TitledBackend titled(backend, result.state, watch, std::chrono::milliseconds(0));
+    Session session(result.adapter, result.state, titled,
                     ConsoleConfig{options.workingDirectory, options.dataDirectory});
-    try {
-      RunProgram(session.editor);
-    } catch (const ProgramEnd& end) {
-      result.ended = end.endedByProgram;
-    }
+    StartRequest start{options.startMode, options.startPicture ? &*options.startPicture : nullptr};
+    const ProgramEnding ending =
+        RunToEnd(session.editor, watch, start, titled, options.workingDirectory);
+    result.ended = ending.endedByProgram;
+    result.closed = ending.closed;
+    result.rescue = ending.rescue;
+    titled.Refresh();
+    result.title = titled.Title();
   }
   result.tones = backend.Tones();
   result.bells = backend.Bells();
@@ -69,6 +76,24 @@ std::string JsonTextRow(const std::array<std::uint8_t, kTextColumns>& row) {
   return out + "\"";
 }
 
+// A string of printable ASCII and UTF-8 as a JSON string.
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 32) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 template <typename Range>
 std::string JsonList(const Range& values) {
   std::ostringstream out;
@@ -94,6 +119,7 @@ std::string DumpJson(const RunResult& result) {
   out << "  \"width\": " << a.geometry.width << ",\n";
   out << "  \"height\": " << a.geometry.height << ",\n";
   out << "  \"ended\": " << (result.ended ? "true" : "false") << ",\n";
+  out << "  \"title\": " << JsonString(result.title) << ",\n";
   out << "  \"text\": [\n";
   for (int r = 0; r < kTextRows; ++r) {
     out << "    " << JsonTextRow(a.text.grid[static_cast<std::size_t>(r)])

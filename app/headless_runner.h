@@ -3,9 +3,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/rescue.h"
+#include "app/start_picture.h"
 #include "core/editor_state.h"
 #include "platform/headless_backend.h"
 
@@ -15,6 +18,8 @@ struct RunOptions {
   std::filesystem::path workingDirectory = ".";
   std::filesystem::path dataDirectory;  // the resource fallback; empty: none
   std::string keys;                     // a key script
+  int startMode = 0;                    // 1..6: start in that mode, without the mode menu
+  std::optional<StartPicture> startPicture = std::nullopt;  // start with this screen file
 };
 
 // Everything a run leaves behind.
@@ -23,16 +28,20 @@ struct RunResult {
   EditorState state;
   std::vector<RecordedTone> tones;
   int bells = 0;
-  bool ended = false;  // the program ended by itself (quit, out of memory)
+  bool ended = false;   // the program ended by itself (quit, out of memory)
+  bool closed = false;  // the key script closed the window ({Close})
+  std::string title;    // the window title at the end
+  RescueResult rescue;  // what a close kept of the picture, in the working directory
 };
 
-// Starts the program at the mode menu and runs it until the key script is used up
-// (at the next poll or wait) or the program ends. Throws std::invalid_argument for
-// a bad key script.
+// Starts the program at the mode menu (or as options.startMode or startPicture say)
+// and runs it until the key script is used up (at the next poll or wait), closes the
+// window ({Close}: the picture is then rescued as the window program does) or the
+// program ends. Throws std::invalid_argument for a bad key script.
 RunResult RunHeadless(const RunOptions& options);
 
-// The JSON dump of a run (screenMode, width, height, ended, text, textAttrs, tones,
-// bells, state).
+// The JSON dump of a run (screenMode, width, height, ended, title, text, textAttrs,
+// tones, bells, state).
 std::string DumpJson(const RunResult& result);
 // The graphics screen's attributes, one byte per pixel, row by row (empty in text mode).
 std::vector<std::uint8_t> AttributeBytes(const AdapterState& adapter);

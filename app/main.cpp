@@ -1,23 +1,74 @@
 // vellamor: the paint program in a window.
+#include <signal.h>
+
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/data_directory.h"
 #include "app/program.h"
 #include "app/session.h"
+#include "app/start_picture.h"
+#include "app/window_title.h"
+#include "platform/end_signals.h"
 #include "platform/errors.h"
 #include "platform/sdl_backend.h"
 
-int main() {
-  using namespace vellamor;
+namespace {
+
+using namespace vellamor;
+
+constexpr auto kTitleInterval = std::chrono::milliseconds(250);
+
+int Run(const StartRequest& start, const std::filesystem::path& folder) {
+  InstallEndSignalHandlers();
+  std::unique_ptr<Backend> window;
   try {
-    auto backend = MakeSdlBackend();
-    AdapterState adapter;
-    EditorState state;
-    Session session(adapter, state, *backend, ConsoleConfig{".", DataDirectory()});
-    RunProgram(session.editor);
-  } catch (const ProgramEnd&) {
-    return 0;
+    window = MakeSdlBackend(folder);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vellamor: %s\n", error.what());
+    return 1;
+  }
+  AdapterState adapter;
+  EditorState state;
+  PictureWatch watch;
+  TitledBackend titled(*window, state, watch, kTitleInterval);
+  Session session(adapter, state, titled, ConsoleConfig{folder, DataDirectory()});
+  const ProgramEnding ending = RunToEnd(session.editor, watch, start, titled, folder);
+  if (!ending.rescue.message.empty()) {
+    std::fprintf(stderr, "vellamor: %s\n", ending.rescue.message.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const CommandLine line = ParseCommandLine(arguments);
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
+      std::fputs(HelpText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kUsageError:
+      std::fprintf(stderr, "vellamor: %s\n%s\n", line.error.c_str(), UsageLine().c_str());
+      return 2;
+    case CommandLine::Action::kRun:
+      break;
+  }
+
+  int status = 0;
+  try {
+    std::optional<StartPicture> picture;
+    if (!line.file.empty()) picture = OpenStartPicture(line.file);
+    const StartRequest start{line.modeDigit, picture ? &*picture : nullptr};
+    status = Run(start, picture ? picture->folder : std::filesystem::path("."));
   } catch (const BasicError& error) {
     std::fprintf(stderr, "vellamor: unhandled error %d\n", error.code);
     return 1;
@@ -25,4 +76,11 @@ int main() {
     std::fprintf(stderr, "vellamor: %s\n", error.what());
     return 1;
   }
+  // Ended by a signal: after the picture is safe, end as the signal would have, so
+  // that whoever sent it sees it.
+  if (const int signal = ReceivedEndSignal(); signal != 0) {
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+  }
+  return status;
 }

@@ -137,10 +137,14 @@ void DispatchCommand(Editor& editor, std::string_view commandKey) {
   }
 }
 
-void MainLoop(Editor& editor) {
+void MainLoop(Editor& editor, PictureWatch& watch) {
   for (;;) {
+    watch.AtMainLoop();
     const std::string rawKey = editor.con.PollKey();
-    DispatchCommand(editor, UpperCaseKey(rawKey));
+    if (rawKey.empty()) continue;
+    const std::string commandKey = UpperCaseKey(rawKey);
+    watch.BeforeCommand(editor.state, editor.gfx.Adapter(), commandKey == KeyString(Key::kEscape));
+    DispatchCommand(editor, commandKey);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/picture_watch.h"
 #include "core/editor_state.h"
 
 namespace vellamor {
@@ -11,7 +12,8 @@ namespace vellamor {
 // matches no entry does nothing.
 void DispatchCommand(Editor& editor, std::string_view commandKey);
 
-// Polls the keyboard and dispatches keys for ever; leaves only by an exception.
-[[noreturn]] void MainLoop(Editor& editor);
+// Polls the keyboard and dispatches keys for ever; leaves only by an exception. The
+// watch is told where the picture is at each poll and command.
+[[noreturn]] void MainLoop(Editor& editor, PictureWatch& watch);
 
 }  // namespace vellamor

@@ -9,17 +9,49 @@
 
 namespace vellamor {
 
-void RunProgram(Editor& editor) {
-  StartUp(editor);
+namespace {
+
+void Start(Editor& editor, const StartRequest& start) {
+  if (start.picture != nullptr) {
+    SetUpMode(editor, *start.picture->mode);
+    PutInStartPicture(editor, *start.picture);
+  } else if (start.modeDigit != 0) {
+    SetUpMode(editor, ModeOfDigit(start.modeDigit));
+  } else {
+    StartUp(editor);
+  }
+}
+
+}  // namespace
+
+void RunProgram(Editor& editor, PictureWatch& watch, const StartRequest& start) {
+  Start(editor, start);
+  watch.AtMainLoop();
+  watch.TakeBaseline(editor.state, editor.gfx.Adapter());
   for (;;) {
     try {
-      MainLoop(editor);
+      MainLoop(editor, watch);
     } catch (const BasicError& error) {
       HandleError(editor, error.code);
     } catch (const std::bad_alloc&) {
       HandleError(editor, error_code::kOutOfMemory);
     }
   }
+}
+
+ProgramEnding RunToEnd(Editor& editor, PictureWatch& watch, const StartRequest& start,
+                       const Backend& backend, const std::filesystem::path& folder) {
+  ProgramEnding ending;
+  try {
+    RunProgram(editor, watch, start);
+  } catch (const ProgramEnd& end) {
+    ending.endedByProgram = end.endedByProgram;
+  }
+  ending.closed = !ending.endedByProgram && backend.CloseRequested();
+  if (ending.closed) {
+    ending.rescue = RescuePicture(editor.state, editor.gfx.Adapter(), watch, folder);
+  }
+  return ending;
 }
 
 }  // namespace vellamor

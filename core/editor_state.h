@@ -70,6 +70,15 @@ struct ProgressCounters {
   int loading = 0;
 };
 
+// What the menu's file procedures tell the window title and the rescue on close:
+// the screen file the picture was last saved to or loaded from, and whether the user
+// has chosen to quit without saving.
+struct PictureFileNotes {
+  std::string name;                 // as it was opened, with the default extension; "" for none
+  std::uint64_t savesAndLoads = 0;  // goes up with every save or load that completed
+  bool quitWithoutSaving = false;   // "N" at the quit question
+};
+
 struct EditorState {
   // The mode chosen at start-up; null until then.
   const ModeTableRow* mode = nullptr;
@@ -112,6 +121,7 @@ struct EditorState {
   std::vector<std::int16_t> colourMap;  // 256-colour mode only
 
   ProgressCounters screenFileProgress;  // only SaveScreenFile and LoadScreenFile use it
+  PictureFileNotes pictureFile;
 };
 
 // What every editor procedure works on: the state record and the two services.

@@ -58,7 +58,10 @@ void QuitProgram(Editor& editor) {
       SaveScreenFile(editor);
       break;
     }
-    if (key == "N") break;
+    if (key == "N") {
+      editor.state.pictureFile.quitWithoutSaving = true;
+      break;
+    }
     if (key == "C") return;
   }
   ShowEndScreen(con);

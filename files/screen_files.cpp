@@ -48,6 +48,12 @@ void RequireWholeStore(const EditorState& s) {
   }
 }
 
+// The picture now matches this file: the window title names it.
+void NoteScreenFile(EditorState& s, const std::string& name) {
+  s.pictureFile.name = name;
+  ++s.pictureFile.savesAndLoads;
+}
+
 }  // namespace
 
 std::string ScreenModeName(int fileMode) {
@@ -67,11 +73,13 @@ void SaveScreenFile(Editor& editor) {
       EncodeScreenFile(s.Mode(), s.cursorX, s.cursorY, TablesOf(s), s.screenStore.bytes);
   // Emptying the open copy replaces the old file without deleting it first: the file
   // on disk changes only when CloseAll has the whole new one.
-  con.OpenBinary(WithDefaultExtension(typed, ".scn"));
+  const std::string name = WithDefaultExtension(typed, ".scn");
+  con.OpenBinary(name);
   con.EmptyFile();
   con.WriteBytesAt(0, bytes);
   ShowProgress(editor, "Saving...", s.screenFileProgress.saving);
   con.CloseAll();
+  NoteScreenFile(s, name);
 }
 
 void LoadScreenFile(Editor& editor) {
@@ -82,8 +90,8 @@ void LoadScreenFile(Editor& editor) {
   if (typed.empty()) return;
   RequireWholeStore(s);
 
-  const std::optional<std::vector<std::uint8_t>> bytes =
-      ReadFileContents(editor, WithDefaultExtension(typed, ".scn"));
+  const std::string name = WithDefaultExtension(typed, ".scn");
+  const std::optional<std::vector<std::uint8_t>> bytes = ReadFileContents(editor, name);
   if (!bytes) {
     ShowMessage(editor, "File not found.");
     return;
@@ -105,6 +113,7 @@ void LoadScreenFile(Editor& editor) {
   if (s.Mode().HasColourTables()) s.rgbValues = file.tables.rgbValues;
   std::copy(file.imageBlock.begin(), file.imageBlock.end(), s.screenStore.bytes.begin());
   ShowProgress(editor, "Loading...", s.screenFileProgress.loading);
+  NoteScreenFile(s, name);
 }
 
 }  // namespace vellamor

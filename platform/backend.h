@@ -1,6 +1,7 @@
 // The backend interface: where the emulated machine meets a real (or no) screen,
 // keyboard and speaker. Two implementations: the SDL2 window and the headless
-// backend of the tests. Keys are the program's key strings: one character for an
+// backend of the tests; the program puts its title keeper (app/window_title.h)
+// in front of either. Keys are the program's key strings: one character for an
 // ordinary key, or character 0 followed by the key code for an extended key.
 #pragma once
 
@@ -17,8 +18,9 @@ class Backend {
   // Shows the adapter's screen. Called at every key poll and wait; a backend may
   // skip frames (the window presents at most about 60 a second, and only changes).
   virtual void Present(const AdapterState& adapter) = 0;
-  // The pending key, or "" when none (may wait about 1 ms for one). Throws
-  // ProgramEnd{false} when the window is closed or the key script is used up.
+  // The pending key, or "" when none (may wait a little for one; a key ends the wait
+  // at once). Throws ProgramEnd{false} when the window is closed, an end signal has
+  // come (end_signals.h) or the key script is used up.
   virtual std::string PollKey() = 0;
   // Blocks until a key arrives; the same end conditions as PollKey.
   virtual std::string WaitKey() = 0;
@@ -28,6 +30,12 @@ class Backend {
   virtual void Tone(double frequencyHz, double durationTicks) = 0;
   // Sounds the bell (800 Hz for a quarter of a second).
   virtual void Bell() = 0;
+
+  // Sets the window's title.
+  virtual void SetTitle(const std::string& title) { static_cast<void>(title); }
+  // Whether the program is ending because the user closed the window (or the session
+  // ended it with a signal), rather than by itself or at the end of a key script.
+  virtual bool CloseRequested() const { return false; }
 };
 
 }  // namespace vellamor

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/end_signals.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
 
@@ -92,6 +93,10 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       shift = true;
       body.remove_prefix(6);
     }
+    if (body == "Close") {
+      for (int r = 0; r < repeat; ++r) keys.push_back({"", false, true});
+      continue;
+    }
     std::string key;
     if (body.starts_with("Ext:")) {
       int code = ParseNumber(body.substr(4), whole);
@@ -113,6 +118,10 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
 }
 
 std::string HeadlessBackend::NextKey() {
+  if (closed_ || ReceivedEndSignal() != 0 || (next_ < keys_.size() && keys_[next_].close)) {
+    closed_ = true;
+    throw ProgramEnd{false};
+  }
   if (next_ >= keys_.size()) throw ProgramEnd{false};
   shift_ = keys_[next_].shift;
   return keys_[next_++].key;

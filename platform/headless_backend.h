@@ -14,6 +14,7 @@ namespace vellamor {
 struct ScriptedKey {
   std::string key;     // the key string the program reads
   bool shift = false;  // a Shift key is held while this key is the last one taken
+  bool close = false;  // not a key: the user closes the window here
 };
 
 struct RecordedTone {
@@ -25,7 +26,9 @@ struct RecordedTone {
 // ignored; {Name} is a named key (Enter, Esc, Space, Tab, Bksp, Up, Down, Left,
 // Right, PgUp, PgDn, Home, End, Ins, Del, F1..F12, LBrace, RBrace), {Shift+Name}
 // holds Shift, {Ext:N} is character 0 and character N, {Chr:N} is character N,
-// {Name*K} repeats a key K times. Throws std::invalid_argument on a bad script.
+// {Name*K} repeats a key K times. {Close} is no key: the poll or wait that reaches it
+// ends the program as closing the window does (ProgramEnd{false}, CloseRequested),
+// and the keys after it are never read. Throws std::invalid_argument on a bad script.
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
 
 class HeadlessBackend : public Backend {
@@ -40,11 +43,15 @@ class HeadlessBackend : public Backend {
     tones_.push_back({frequencyHz, durationTicks});
   }
   void Bell() override { ++bells_; }
+  void SetTitle(const std::string& title) override { titles_.push_back(title); }
+  bool CloseRequested() const override { return closed_; }
 
   const std::vector<RecordedTone>& Tones() const { return tones_; }
   int Bells() const { return bells_; }
   std::size_t KeysTaken() const { return next_; }
   std::size_t KeysLeft() const { return keys_.size() - next_; }
+  // Every title set, in order; the window's title is the last.
+  const std::vector<std::string>& Titles() const { return titles_; }
 
  private:
   std::string NextKey();
@@ -52,6 +59,8 @@ class HeadlessBackend : public Backend {
   std::vector<ScriptedKey> keys_;
   std::size_t next_ = 0;
   bool shift_ = false;
+  bool closed_ = false;
+  std::vector<std::string> titles_;
   std::vector<RecordedTone> tones_;
   int bells_ = 0;
 };

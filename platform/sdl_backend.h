@@ -2,14 +2,17 @@
 // Only its source file includes SDL.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/backend.h"
 
 namespace vellamor {
 
-// Opens the "Vellamor" window, and the audio device when there is one (without one
-// the program runs silent). Throws std::runtime_error when no window can be opened.
-std::unique_ptr<Backend> MakeSdlBackend();
+// Opens the "Vellamor" window; the audio device follows once the first frame shows
+// (without one the program runs silent). Screenshots (Ctrl+F5) go into workingFolder.
+// Throws std::runtime_error, its message naming the reason, when no window can be
+// opened.
+std::unique_ptr<Backend> MakeSdlBackend(const std::filesystem::path& workingFolder);
 
 }  // namespace vellamor

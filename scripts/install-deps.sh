@@ -3,9 +3,9 @@
 # Does nothing when every package is already present.
 set -e
 PACKAGES="build-essential cmake libsdl2-dev console-setup-linux hershey-fonts-data libpng-dev \
-libimagequant-dev xvfb xdotool imagemagick googletest libgtest-dev libgmock-dev libbenchmark-dev \
-clang-format desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils groff-base \
-dpkg-dev"
+libimagequant-dev xvfb xdotool imagemagick libx11-dev googletest libgtest-dev libgmock-dev \
+libbenchmark-dev clang-format desktop-file-utils appstream shared-mime-info libglib2.0-bin \
+libxml2-utils groff-base dpkg-dev"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

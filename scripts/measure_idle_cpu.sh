@@ -33,7 +33,7 @@ app_pid=$!
 
 window=""
 for _ in $(seq 40); do
-  window=$(xdotool search --onlyvisible --name '^Vellamor$' 2>/dev/null | head -n 1 || true)
+  window=$(xdotool search --onlyvisible --name '^Vellamor' 2>/dev/null | head -n 1 || true)
   [[ -n $window ]] && break
   sleep 0.5
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the real window: starts vellamor under Xvfb, checks that the
 # mode menu shows (yellow on blue), picks mode 1 with xdotool and checks that the
-# screen is black but for the cursor pixel at the centre, bright white.
+# screen is black but for the cursor pixel at the centre, bright white (its edges
+# softened by the scaling).
 #
 # Usage: window_e2e.sh <path-to-vellamor> <work-folder>
 # Screenshots and logs stay in the work folder for a look after a failure.
@@ -55,7 +56,7 @@ app_pid=$!
 window=""
 for _ in $(seq $((timeout_s * 2))); do
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed"
-  window=$(xdotool search --onlyvisible --name '^Vellamor$' 2>/dev/null | head -n 1 || true)
+  window=$(xdotool search --onlyvisible --name '^Vellamor' 2>/dev/null | head -n 1 || true)
   [[ -n $window ]] && break
   sleep 0.5
 done
@@ -113,11 +114,12 @@ timeout 5 xdotool mousemove --sync --window "$window" 10 10 >/dev/null 2>&1 || t
 timeout 5 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
 xdotool key 1
 
-# Checks picture.png: every non-black pixel white, together a blob of at most about
-# one program pixel (320 x 200 scaled to the area) around the centre of pixel
-# (160, 100). Sets verdict to a description of what was seen.
+# Checks picture.png: every non-black pixel grey (the soft edges of the sharp
+# scaling) and some pure white, together a blob of at most about one program pixel
+# (320 x 200 scaled to the area) around the centre of pixel (160, 100). Sets verdict
+# to a description of what was seen.
 cursor_shown() {
-  local lit pixels count=0 white=1 min_x=99999 min_y=99999 max_x=-1 max_y=-1 entry x y colour
+  local lit pixels count=0 white=0 grey=1 min_x=99999 min_y=99999 max_x=-1 max_y=-1 entry x y colour r g b
   lit=$(convert picture.png -fill white +opaque black -format '%[fx:round(mean*w*h)]' info:) ||
     return 1
   if ((lit > 1000)); then
@@ -128,7 +130,9 @@ cursor_shown() {
   for entry in $pixels; do
     IFS=, read -r x y colour <<<"$entry"
     count=$((count + 1))
-    [[ $colour == "srgba(255,255,255,1)" ]] || white=0
+    [[ $colour == "srgba(255,255,255,1)" ]] && white=1
+    IFS=, read -r r g b _ <<<"${colour#srgba(}"
+    [[ $r == "$g" && $g == "$b" ]] || grey=0
     ((x < min_x)) && min_x=$x
     ((y < min_y)) && min_y=$y
     ((x > max_x)) && max_x=$x
@@ -138,8 +142,8 @@ cursor_shown() {
     verdict="no lit pixel"
     return 1
   fi
-  verdict="$count lit pixels in x ${min_x}..${max_x}, y ${min_y}..${max_y}, all white: $white"
-  ((white)) || return 1
+  verdict="$count lit pixels in x ${min_x}..${max_x}, y ${min_y}..${max_y}, all grey: $grey, white: $white"
+  ((white && grey)) || return 1
   awk -v w="$area_w" -v h="$area_h" -v x0="$min_x" -v x1="$max_x" -v y0="$min_y" -v y1="$max_y" '
     BEGIN {
       pw = w / 320; ph = h / 200                      # one program pixel on the screen

@@ -1,0 +1,34 @@
+// The command line of the window program:
+//
+//   vellamor              the mode menu, as always
+//   vellamor --mode N     start in mode N (1 to 6, as the mode menu numbers them)
+//   vellamor FILE.scn     start in the file's mode with the file loaded; its folder
+//                         becomes the working folder
+//   vellamor --help | --version
+//
+// "--" ends the options, so a file whose name starts with "-" can be given.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vellamor {
+
+struct CommandLine {
+  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  Action action = Action::kRun;
+  int modeDigit = 0;  // 1..6, or 0 for the mode menu
+  std::string file;   // a screen file to start with, or ""
+  std::string error;  // for kUsageError: what was wrong
+};
+
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// "usage: vellamor [--mode N] [FILE.scn]" and the like, one line.
+std::string UsageLine();
+// The text of --help and of --version, each ending with a line break.
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace vellamor

@@ -1,0 +1,77 @@
+#include "app/start_picture.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/error_handler.h"
+#include "core/cursor.h"
+#include "files/colour_file_layout.h"
+#include "palette/colour_tables.h"
+#include "platform/errors.h"
+#include "platform/file_access.h"
+
+namespace vellamor {
+namespace {
+
+std::string WhatIsWrong(int errorCode) {
+  using namespace error_code;
+  switch (errorCode) {
+    case kInputPastEnd:
+      return "the file is shorter than a screen file of its mode";
+    case kIllegalFunctionCall:
+      return "the picture in the file is damaged";
+    case kPermissionDenied:
+      return "permission denied";
+    case kPathFileAccessError:
+      return "not a file that can be read";
+    case kPathNotFound:
+      return "no such folder";
+    default:
+      return ErrorMessage(errorCode);
+  }
+}
+
+}  // namespace
+
+StartPicture OpenStartPicture(const std::filesystem::path& path) {
+  const auto fail = [&](const std::string& what) {
+    throw std::runtime_error(path.string() + ": " + what);
+  };
+  StartPicture picture;
+  try {
+    if (!ReadWholeFile(path, picture.bytes)) fail("no such file");
+    if (picture.bytes.empty()) fail("the file is empty");
+    const int fileMode = FileScreenMode(picture.bytes);
+    picture.mode = ModeOfScreenMode(fileMode);
+    if (picture.mode == nullptr) {
+      fail("not a screen file (it names screen mode " + std::to_string(fileMode) +
+           ", which no mode has)");
+    }
+    DecodeScreenFile(picture.bytes, *picture.mode);
+  } catch (const BasicError& error) {
+    fail(WhatIsWrong(error.code));
+  }
+  picture.name = path.filename().string();
+  picture.folder = path.parent_path();
+  if (picture.folder.empty()) picture.folder = ".";
+  return picture;
+}
+
+void PutInStartPicture(Editor& editor, const StartPicture& picture) {
+  EditorState& s = editor.state;
+  const ScreenFileContent file = DecodeScreenFile(picture.bytes, s.Mode());
+  ToggleCursor(editor);  // the cursor start-up showed at the centre
+  s.cursorX = std::clamp(file.cursorX, 0, s.MaxX());
+  s.cursorY = std::clamp(file.cursorY, 0, s.MaxY());
+  s.paletteValues = file.tables.paletteValues;
+  if (s.Mode().HasColourTables()) s.rgbValues = file.tables.rgbValues;
+  std::copy(file.imageBlock.begin(), file.imageBlock.end(), s.screenStore.bytes.begin());
+  s.pictureFile.name = picture.name;
+
+  editor.gfx.SetMode(s.ScreenMode());
+  ApplyPalette(editor);
+  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+  ToggleCursor(editor);
+}
+
+}  // namespace vellamor
