@@ -25,7 +25,9 @@ struct RecordedTone {
 // ignored; {Name} is a named key (Enter, Esc, Space, Tab, Bksp, Up, Down, Left,
 // Right, PgUp, PgDn, Home, End, Ins, Del, F1..F12, LBrace, RBrace), {Shift+Name}
 // holds Shift, {Ext:N} is character 0 and character N, {Chr:N} is character N,
-// {Name*K} repeats a key K times. Throws std::invalid_argument on a bad script.
+// {Name*K} repeats a key K times. Throws std::invalid_argument on a bad script, and
+// on one of more than kMostScriptKeys keys, which could only exhaust the memory.
+inline constexpr std::size_t kMostScriptKeys = 1'000'000;
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
 
 class HeadlessBackend : public Backend {

@@ -3,7 +3,8 @@
 # Does nothing when every package is already present.
 set -e
 PACKAGES="build-essential cmake libsdl2-dev console-setup-linux hershey-fonts-data libpng-dev \
-xvfb xdotool imagemagick googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format"
+xvfb xdotool imagemagick googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format \
+clang libfuzzer-14-dev"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
