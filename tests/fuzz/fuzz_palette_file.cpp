@@ -1,7 +1,10 @@
 // Loading palette files in every mode: replacing and merging from the menu, and the
-// default palette file as start-up reads and applies it. Input: one byte choosing
-// the mode, one choosing the load (replace, merge, default file), then the file.
+// default palette file as start-up reads and applies it. Whatever the menu's load
+// left is saved and loaded again, which must give back the same palette. Input: one
+// byte choosing the mode, one choosing the load (replace, merge, default file), then
+// the file.
 #include <optional>
+#include <string>
 
 #include "files/main_menu.h"
 #include "files/palette_files.h"
@@ -35,8 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   fuzz::WriteFile(folder / "f.PAL", file);
-  fuzz::FuzzEditor e(digit, load == 0 ? "Ef{Enter}k{Esc}" : "Ff{Enter}k{Esc}", folder);
+  const std::string roundTrip = "Dg{Enter}Eg{Enter}k{Esc}";
+  fuzz::FuzzEditor e(digit, (load == 0 ? "Ef{Enter}k{Esc}" : "Ff{Enter}k{Esc}") + roundTrip,
+                     folder);
   fuzz::RunWithErrorHandler(e.editor, [&] { MainMenu(e.editor); });
   fuzz::RequireEditorInvariants(e);
+  const fuzz::Saved loaded = fuzz::WhatASaveKeeps(e, false);
+  fuzz::RunWithErrorHandler(e.editor, [&] { MainMenu(e.editor); });
+  fuzz::Require(fuzz::WhatASaveKeeps(e, false) == loaded, "a saved palette loads as it was");
   return 0;
 }

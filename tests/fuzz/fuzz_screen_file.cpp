@@ -1,6 +1,8 @@
 // Loading a screen file from the menu, in every mode, on damaged and odd files: the
 // menu's "C", the name, then Esc back to the picture, which puts the loaded image on
-// the screen. Input: one byte choosing the mode (ModeTable row), then the file.
+// the screen. Whatever the load left is then saved and loaded again, which must give
+// back the same picture, palette and cursor. Input: one byte choosing the mode
+// (ModeTable row), then the file.
 #include "files/main_menu.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -12,9 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path& folder = fuzz::EmptyWorkFolder();
   fuzz::WriteFile(folder / "f.scn", std::span(data + 1, size - 1));
 
-  // A key for a message, and Esc to leave the menu (or the handler's key and Esc).
-  fuzz::FuzzEditor e(digit, "Cf{Enter}k{Esc}", folder);
+  // A key for a message, and Esc to leave the menu (or the handler's key and Esc);
+  // then the round trip through "g.scn".
+  fuzz::FuzzEditor e(digit, "Cf{Enter}k{Esc}Bg{Enter}Cg{Enter}k{Esc}", folder);
   fuzz::RunWithErrorHandler(e.editor, [&] { MainMenu(e.editor); });
   fuzz::RequireEditorInvariants(e);
+  const fuzz::Saved loaded = fuzz::WhatASaveKeeps(e, true);
+  fuzz::RunWithErrorHandler(e.editor, [&] { MainMenu(e.editor); });
+  fuzz::Require(fuzz::WhatASaveKeeps(e, true) == loaded, "a saved picture loads as it was");
   return 0;
 }

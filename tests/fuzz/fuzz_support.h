@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/error_handler.h"
 #include "core/editor_state.h"
@@ -115,6 +117,21 @@ inline void RequireEditorInvariants(const FuzzEditor& e) {
   for (const auto& entry : a.dac) {
     for (const std::uint8_t component : entry) Require(component <= 63, "DAC of six bits");
   }
+}
+
+// What a save keeps of the editor: the palette tables, the cursor and the screen.
+struct Saved {
+  std::vector<std::int32_t> paletteValues;
+  std::vector<std::array<std::int16_t, 3>> rgbValues;
+  int cursorX = 0;
+  int cursorY = 0;
+  std::vector<std::uint8_t> pixels;
+  bool operator==(const Saved&) const = default;
+};
+
+inline Saved WhatASaveKeeps(const FuzzEditor& e, bool withScreen) {
+  return {e.state.paletteValues, e.state.rgbValues, e.state.cursorX, e.state.cursorY,
+          withScreen ? e.adapter.pixels : std::vector<std::uint8_t>()};
 }
 
 }  // namespace vellamor::fuzz
