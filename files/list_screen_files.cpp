@@ -1,8 +1,10 @@
 // The file list beside the menu. The names come from the command interpreter's wide
-// directory listing, written into a temporary listing file: every word of it that
-// holds ".SCN" (in any letter case) is taken as a name, up to and including that
-// ".SCN". The listing echoes no pattern, but a word with a "*" before its ".SCN" is
-// skipped all the same, so that a pattern shown in a listing is never taken as a name.
+// directory listing, handed over as text, so the list writes no file and works in any
+// folder that can be read. The listing's fields end at commas and line ends (it holds
+// no quotes), and every word of a field that holds ".SCN" (in any letter case) is
+// taken as a name, up to and including that ".SCN". The listing echoes no pattern,
+// but a word with a "*" before its ".SCN" is skipped all the same, so that a pattern
+// shown in a listing is never taken as a name.
 //
 // The column at the right of the menu shows 15 names at a time and scrolls one name
 // per Up or Down. Every name found is kept (up to 32,767, the program's 16-bit count),
@@ -23,7 +25,6 @@
 namespace vellamor {
 namespace {
 
-constexpr std::string_view kListingFile = "~temp~.'$$";
 constexpr std::string_view kExtension = ".SCN";
 constexpr int kCountRow = 5;
 constexpr int kCountColumn = 45;
@@ -52,12 +53,20 @@ void TakeNames(std::string_view rawField, std::vector<std::string>& names) {
   }
 }
 
-std::vector<std::string> ReadListing(ConsoleServices& con) {
+bool EndsField(char c) {
+  return c == ',' || c == '\r' || c == '\n';
+}
+
+std::vector<std::string> ReadListing(ConsoleServices& con, const std::string& pattern) {
+  const std::string listing = con.RunCommand("dir " + pattern + " /w");
   std::vector<std::string> names;
-  con.OpenText(kListingFile);
-  while (!con.AtEnd()) TakeNames(con.ReadField(), names);
-  con.CloseAll();
-  con.Delete(kListingFile);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= listing.size(); ++i) {
+    if (i == listing.size() || EndsField(listing[i])) {
+      TakeNames(std::string_view(listing).substr(start, i - start), names);
+      start = i + 1;
+    }
+  }
   return names;
 }
 
@@ -93,8 +102,7 @@ void ListScreenFiles(Editor& editor, std::string& pattern) {
   const int savedRow = con.CursorRow();
   const int savedColumn = con.CursorColumn();
 
-  con.RunCommand("dir " + pattern + " /w >" + std::string(kListingFile));
-  const std::vector<std::string> names = ReadListing(con);
+  const std::vector<std::string> names = ReadListing(con, pattern);
 
   con.Locate(kCountRow, kCountColumn);
   con.PrintNumber(static_cast<long>(names.size()), LineEnd::kStay);

@@ -5,9 +5,10 @@
 // final 21 lines and one blank row.
 //
 // Every row is written as exactly 80 characters: a longer line shows its first 80
-// characters, so that no line ever wraps into the next row or scrolls the page. The
-// line table keeps the first 32,767 lines (the program counts in 16-bit numbers);
-// anything after them is not shown.
+// characters, so that no line ever wraps into the next row or scrolls the page. Only
+// those are read into the table, so a line of any length opens. The line table keeps
+// the first 32,767 lines (the program counts in 16-bit numbers); anything after them
+// is not shown.
 #include "files/view_manual.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ std::vector<std::string> ReadManual(ConsoleServices& con) {
   std::vector<std::string> lines;
   con.OpenText(kManualFile, FileOrigin::kResource);
   while (!con.AtEnd() && lines.size() < static_cast<std::size_t>(kMostLines)) {
-    lines.push_back(con.ReadLine());
+    lines.push_back(con.ReadLineCapped(kRowWidth));
   }
   con.CloseAll();
   return lines;

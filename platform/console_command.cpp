@@ -1,12 +1,16 @@
 // The command interpreter, as far as the program uses it: the wide directory listing
-// "dir PATTERN /w >FILE", carried out here without starting a shell.
+// "dir PATTERN /w", carried out here without starting a shell. Its output is returned
+// to the caller, or with ">FILE" written to that file, so that listing a folder
+// needs no file on disk and works in a folder that cannot be written.
 //
-// The listing file looks like the one DOS wrote: a " Directory of" header, the matching
+// The listing looks like the one DOS printed: a " Directory of" header, the matching
 // file names in upper case, five to a line, and a count line. The file list picks the
 // names out of it as the words that contain ".SCN", so nothing else in it may: the
-// header shows the folder only when its name is free of that text. Names that could
-// not stand as one word (blanks, commas, quotes, "*") and hidden names (a leading ".")
-// are left out. Any other command line raises error 73 (feature unavailable).
+// header shows the folder only when its name is free of that text. Names are shown
+// as the console shows text, in code page 437 ("?" for a character it lacks). Names
+// that could not stand as one word (blanks, commas, quotes, "*") and hidden names (a
+// leading ".") are left out. Any other command line raises error 73 (feature
+// unavailable).
 #include <algorithm>
 #include <string>
 #include <system_error>
@@ -15,6 +19,7 @@
 #include "platform/console_services.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/host_names.h"
 
 namespace vellamor {
 namespace fs = std::filesystem;
@@ -25,7 +30,7 @@ constexpr std::size_t kNameColumnWidth = 16;
 
 struct ListingCommand {
   std::string pattern = "*.*";
-  std::string output;
+  std::string output;  // the file after ">"; empty: the output is returned
 };
 
 bool IsBlank(char c) {
@@ -45,18 +50,20 @@ std::vector<std::string> SplitWords(std::string_view text) {
 }
 
 ListingCommand ParseListingCommand(std::string_view line) {
+  ListingCommand command;
   const std::size_t redirect = line.find('>');
-  if (redirect == std::string_view::npos) throw BasicError(error_code::kFeatureUnavailable);
-  const std::vector<std::string> target = SplitWords(line.substr(redirect + 1));
-  if (target.size() != 1 || target[0].front() == '>')
-    throw BasicError(error_code::kFeatureUnavailable);
+  if (redirect != std::string_view::npos) {
+    const std::vector<std::string> target = SplitWords(line.substr(redirect + 1));
+    if (target.size() != 1 || target[0].front() == '>') {
+      throw BasicError(error_code::kFeatureUnavailable);
+    }
+    command.output = target[0];
+  }
 
   const std::vector<std::string> words = SplitWords(line.substr(0, redirect));
   if (words.empty() || !EqualIgnoringCase(words[0], "dir")) {
     throw BasicError(error_code::kFeatureUnavailable);
   }
-  ListingCommand command;
-  command.output = target[0];
   bool havePattern = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     if (EqualIgnoringCase(words[i], "/w")) continue;
@@ -97,16 +104,18 @@ bool StandsAsOneWord(std::string_view name) {
   });
 }
 
-// The upper-cased names of the regular files in folder that match, sorted.
+// The names of the regular files in folder that match, as text in upper case, sorted.
 std::vector<std::string> MatchingFiles(const fs::path& folder, std::string_view namePattern) {
   std::vector<std::string> names;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
     std::error_code typeError;
-    if (!it->is_regular_file(typeError) || !StandsAsOneWord(name)) continue;
-    if (MatchesWildcard(namePattern, name)) names.push_back(UpperAscii(name));
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string name = HostNameToText(it->path().filename().string());
+    if (StandsAsOneWord(name) && MatchesWildcard(namePattern, name)) {
+      names.push_back(UpperAscii(name));
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -131,7 +140,7 @@ std::string FormatListing(std::string_view folderShown, const std::vector<std::s
 
 }  // namespace
 
-void ConsoleServices::RunCommand(std::string_view commandLine) {
+std::string ConsoleServices::RunCommand(std::string_view commandLine) {
   const ListingCommand command = ParseListingCommand(commandLine);
   if (command.pattern.find('\0') != std::string::npos) throw BasicError(error_code::kBadFileName);
 
@@ -146,10 +155,12 @@ void ConsoleServices::RunCommand(std::string_view commandLine) {
   const fs::path folder = folderPart.empty()
                               ? config_.workingDirectory
                               : LookUpIgnoringCase(config_.workingDirectory, folderPart);
-  const std::string text = FormatListing(folderPart, MatchingFiles(folder, namePattern));
+  std::string text = FormatListing(folderPart, MatchingFiles(folder, namePattern));
+  if (command.output.empty()) return text;
 
   const fs::path target = Resolve(command.output, FileOrigin::kUser, false);
   ReplaceFile(target, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return {};
 }
 
 }  // namespace vellamor

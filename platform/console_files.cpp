@@ -6,6 +6,7 @@
 // A missing binary file is created only if something is written to it. Text files
 // are read only; ReadLine and ReadField walk through them as LINE INPUT # and
 // INPUT # did. Names are looked up ignoring case, relative to the working directory.
+// Only regular files are opened, written or deleted (see file_access.h).
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,6 +77,13 @@ std::string TakeText(const std::vector<std::uint8_t>& bytes, std::size_t from, s
   if (to - from > kMaxStringLength) throw BasicError(error_code::kOutOfStringSpace);
   return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(from),
                      bytes.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+// Where the line that starts at from ends: at its CR or LF, or at end.
+std::size_t LineEndFrom(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t end) {
+  const auto line = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(end), IsLineEnd);
+  return static_cast<std::size_t>(line - bytes.begin());
 }
 
 // Moves past one comma or one line end (CR LF counts as one) at i.
@@ -218,10 +226,20 @@ std::string ConsoleServices::ReadLine() {
   OpenFile& file = Current();
   CheckText(file.text);
   if (file.position >= file.end) throw BasicError(error_code::kInputPastEnd);
-  std::size_t i = file.position;
-  while (i < file.end && !IsLineEnd(file.bytes[i])) ++i;
-  std::string line = TakeText(file.bytes, file.position, i);
-  file.position = SkipDelimiter(file.bytes, i, file.end);
+  const std::size_t lineEnd = LineEndFrom(file.bytes, file.position, file.end);
+  std::string line = TakeText(file.bytes, file.position, lineEnd);
+  file.position = SkipDelimiter(file.bytes, lineEnd, file.end);
+  return line;
+}
+
+std::string ConsoleServices::ReadLineCapped(std::size_t maxLength) {
+  OpenFile& file = Current();
+  CheckText(file.text);
+  if (file.position >= file.end) throw BasicError(error_code::kInputPastEnd);
+  const std::size_t lineEnd = LineEndFrom(file.bytes, file.position, file.end);
+  const std::size_t kept = std::min({lineEnd - file.position, maxLength, kMaxStringLength});
+  std::string line = TakeText(file.bytes, file.position, file.position + kept);
+  file.position = SkipDelimiter(file.bytes, lineEnd, file.end);
   return line;
 }
 
@@ -263,9 +281,12 @@ void ConsoleServices::Delete(std::string_view name) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (!fs::exists(status)) return;  // deleting what is not there is fine
-  if (fs::is_directory(status)) throw BasicError(error_code::kPathFileAccessError);
+  // A symbolic link is removed itself, never what it names.
+  if (!fs::is_regular_file(status) && !fs::is_symlink(status)) {
+    throw BasicError(error_code::kBadFileName);
+  }
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    throw BasicError(errno == EISDIR ? error_code::kPathFileAccessError : ErrorForErrno(errno));
+    throw BasicError(errno == EISDIR ? error_code::kBadFileName : ErrorForErrno(errno));
   }
 }
 

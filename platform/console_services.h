@@ -86,14 +86,19 @@ class ConsoleServices {
   // Empties the open binary file. Like every write it reaches the disk only when the
   // file is closed, so the previous content stays until the new one is complete.
   void EmptyFile();
+  // The next line; error 14 when it is longer than kMaxStringLength.
   std::string ReadLine();
+  // The first maxLength characters of the next line; the rest of the line is skipped.
+  std::string ReadLineCapped(std::size_t maxLength);
   std::string ReadField();  // ends at a comma or line end; leading blanks dropped
   // Closes every open file, writing what was changed. discardChanges drops unwritten
   // changes instead (the error handler abandons a failed command this way).
   void CloseAll(bool discardChanges = false);
   void Delete(std::string_view name);
-  // Runs "dir PATTERN /w >FILE": writes a listing of the matching files, one name a word.
-  void RunCommand(std::string_view commandLine);
+  // Runs "dir PATTERN /w" and returns what it prints: a listing of the matching files,
+  // one name a word. With ">FILE" at the end the listing goes to that file instead,
+  // and the result is empty.
+  std::string RunCommand(std::string_view commandLine);
   // Fills the text memory from a 7-byte BSAVE header and its bytes, or a raw image.
   void LoadTextScreen(std::string_view name, FileOrigin origin = FileOrigin::kResource);
   [[noreturn]] void End();

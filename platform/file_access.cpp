@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/errors.h"
+#include "platform/host_names.h"
 
 namespace vellamor {
 namespace fs = std::filesystem;
@@ -46,6 +47,11 @@ void CheckFileName(std::string_view name) {
   if (name.empty() || name.find_first_of(std::string_view("\0*?", 3)) != std::string_view::npos) {
     throw BasicError(error_code::kBadFileName);
   }
+  // The last component must name a file, not a folder: "sub/", "/", ".", "a\\..".
+  const std::size_t separator = name.find_last_of("/\\");
+  const std::string_view last =
+      separator == std::string_view::npos ? name : name.substr(separator + 1);
+  if (last.empty() || last == "." || last == "..") throw BasicError(error_code::kBadFileName);
 }
 
 bool EntryExists(const fs::path& path) {
@@ -75,7 +81,7 @@ std::string UniqueMatch(const fs::path& folder, const std::string& component) {
 }  // namespace
 
 fs::path LookUpIgnoringCase(const fs::path& base, std::string_view name) {
-  std::string text(name);
+  std::string text = TextToHostName(name);
   std::replace(text.begin(), text.end(), '\\', '/');
   const fs::path relative(text);
   fs::path current = relative.is_absolute() ? relative.root_path() : base;
@@ -101,18 +107,37 @@ void CheckParentFolder(const fs::path& path) {
   if (!fs::is_directory(status)) throw BasicError(error_code::kPathNotFound);
 }
 
+namespace {
+
+// Error 64 for a folder, pipe, device or socket.
+void RequireRegularFile(const struct stat& info) {
+  if (!S_ISREG(info.st_mode)) throw BasicError(error_code::kBadFileName);
+}
+
+}  // namespace
+
 bool ReadWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Looked at before it is opened: opening a named pipe for reading waits for a writer.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return false;
+    throw BasicError(ErrorForErrno(errno));
+  }
+  RequireRegularFile(info);
+  // O_NONBLOCK in case it became a pipe since: the open returns at once, and the
+  // second look refuses it. A regular file reads as usual with the flag.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return false;
     throw BasicError(ErrorForErrno(errno));
   }
-  struct stat info {};
   int failure = 0;
   if (::fstat(fd, &info) != 0) {
     failure = ErrorForErrno(errno);
-  } else if (!S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
-    failure = error_code::kPathFileAccessError;  // a folder, a device, or far too large
+  } else if (!S_ISREG(info.st_mode)) {
+    failure = error_code::kBadFileName;
+  } else if (info.st_size > kMaxFileBytes) {
+    failure = error_code::kPathFileAccessError;
   }
   if (failure == 0) {
     bytes.assign(static_cast<std::size_t>(info.st_size), 0);
@@ -145,6 +170,10 @@ void ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes) {
     fs::path linked = fs::canonical(target, ec);
     if (!ec) real = std::move(linked);  // write through the link, keep the link
   }
+  // Only a regular file is replaced: the rename would put a file in place of a pipe
+  // or a device, and a folder cannot be replaced at all.
+  struct stat existing {};
+  if (::stat(real.c_str(), &existing) == 0) RequireRegularFile(existing);
   fs::path folder = real.parent_path();
   if (folder.empty()) folder = ".";
   // The rename would replace a read-only file whenever its folder may be written;

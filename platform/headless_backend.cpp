@@ -59,6 +59,13 @@ std::string NamedKey(std::string_view name) {
   return "";
 }
 
+void RequireRoom(const std::vector<ScriptedKey>& keys, std::size_t more) {
+  if (more > kMostScriptKeys - keys.size()) {
+    throw std::invalid_argument("key script of more than " + std::to_string(kMostScriptKeys) +
+                                " keys");
+  }
+}
+
 }  // namespace
 
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
@@ -71,6 +78,7 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       continue;
     }
     if (c != '{') {
+      RequireRoom(keys, 1);
       keys.push_back({std::string(1, c), false});
       ++i;
       continue;
@@ -112,7 +120,8 @@ std::vector<ScriptedKey> ParseKeyScript(std::string_view script) {
       key = NamedKey(body);
       if (key.empty()) throw std::invalid_argument("unknown key {" + std::string(whole) + "}");
     }
-    for (int r = 0; r < repeat; ++r) keys.push_back({key, shift});
+    RequireRoom(keys, static_cast<std::size_t>(repeat));
+    keys.insert(keys.end(), static_cast<std::size_t>(repeat), ScriptedKey{key, shift});
   }
   return keys;
 }

@@ -28,7 +28,9 @@ struct RecordedTone {
 // holds Shift, {Ext:N} is character 0 and character N, {Chr:N} is character N,
 // {Name*K} repeats a key K times. {Close} is no key: the poll or wait that reaches it
 // ends the program as closing the window does (ProgramEnd{false}, CloseRequested),
-// and the keys after it are never read. Throws std::invalid_argument on a bad script.
+// and the keys after it are never read. Throws std::invalid_argument on a bad script,
+// and on one of more than kMostScriptKeys keys, which could only exhaust the memory.
+inline constexpr std::size_t kMostScriptKeys = 1'000'000;
 std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
 
 class HeadlessBackend : public Backend {

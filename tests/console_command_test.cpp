@@ -103,6 +103,31 @@ TEST_F(ConsoleCommandTest, ListsTheMatchingFilesAsUpperCaseWords) {
   EXPECT_NE(text.find("3 File(s)"), std::string::npos);
 }
 
+TEST_F(ConsoleCommandTest, WithoutARedirectionReturnsTheListingAndWritesNothing) {
+  Touch("A.SCN");
+  Touch("b.scn");
+  const std::string text = console_->RunCommand("dir *.scn /w");
+  EXPECT_EQ(text, " Directory of .\r\n\r\nA.SCN           B.SCN\r\n\r\n        2 File(s)\r\n");
+  Names entries;
+  for (const auto& entry : fs::directory_iterator(work_)) {
+    entries.push_back(entry.path().filename().string());
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (Names{"A.SCN", "b.scn"}));
+  // Redirected, the same text goes to the file.
+  EXPECT_EQ(console_->RunCommand("dir *.scn /w >out.lst"), "");
+  EXPECT_EQ(Contents("out.lst"), text);
+}
+
+TEST_F(ConsoleCommandTest, NamesAreShownAndMatchedInCodePage437) {
+  Touch("caf\xc3\xa9.scn");
+  Touch("\xe9t\xe9.scn");
+  const std::string text = console_->RunCommand("dir caf\x82.* /w");
+  EXPECT_NE(text.find("CAF\x82.SCN\r\n"), std::string::npos);
+  EXPECT_NE(text.find(" 1 File(s)"), std::string::npos);
+  EXPECT_NE(console_->RunCommand("dir ?t?.scn /w").find("?T?.SCN\r\n"), std::string::npos);
+}
+
 TEST_F(ConsoleCommandTest, PutsFiveNamesOnALine) {
   for (char c = 'A'; c <= 'G'; ++c) Touch(std::string(1, c) + ".SCN");
   console_->RunCommand("dir *.scn /w >list.tmp");
@@ -198,7 +223,7 @@ TEST_P(UnsupportedCommandTest, IsFeatureUnavailableAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, UnsupportedCommandTest,
-                         ::testing::Values("", "copy a.scn b.scn >x", "dir *.scn /w",
+                         ::testing::Values("", "copy a.scn b.scn >x", "copy a.scn b.scn",
                                            "dir *.scn /p >x", "dirx *.scn >x", "dir *.scn >>x",
                                            "dir a.scn b.scn >x", "dir *.scn >", "dir *.scn >a b"));
 

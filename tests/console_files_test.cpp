@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,11 +23,13 @@
 #include "platform/errors.h"
 #include "platform/headless_backend.h"
 #include "tests/error_of.h"
+#include "tests/pipe_watchdog.h"
 
 namespace vellamor {
 namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using support::PipeWatchdog;
 
 Bytes ToBytes(std::string_view text) {
   return Bytes(text.begin(), text.end());
@@ -181,7 +186,10 @@ TEST_P(BadNameTest, IsBadFileNameForEveryOperation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BadNameTest,
-                         ::testing::Values("", "*.scn", "pic?.scn", std::string("pic\0.scn", 8)));
+                         ::testing::Values("", "*.scn", "pic?.scn", std::string("pic\0.scn", 8),
+                                           // Names of folders, never of files.
+                                           "sub/", "sub\\", "/", "\\", "//", "sub/.", ".", "..",
+                                           "a\\.."));
 
 TEST_F(ConsoleFilesTest, PathFailuresCarryTheirNumbers) {
   WriteFile(work_ / "plain.txt", ToBytes("x"));
@@ -194,11 +202,11 @@ TEST_F(ConsoleFilesTest, PathFailuresCarryTheirNumbers) {
       {"binary in a missing folder", [&] { Con().OpenBinary("nofolder/x.scn"); }, 76},
       {"text in a missing folder", [&] { Con().OpenText("nofolder/x.doc"); }, 76},
       {"a file used as a folder", [&] { Con().OpenBinary("plain.txt/x.scn"); }, 76},
-      {"a folder opened as binary", [&] { Con().OpenBinary("sub"); }, 75},
-      {"a folder opened as text", [&] { Con().OpenText("SUB"); }, 75},
+      {"a folder opened as binary", [&] { Con().OpenBinary("sub"); }, 64},
+      {"a folder opened as text", [&] { Con().OpenText("SUB"); }, 64},
       {"missing text file", [&] { Con().OpenText("missing.doc"); }, 53},
       {"missing resource", [&] { Con().OpenText("missing.doc", FileOrigin::kResource); }, 53},
-      {"deleting a folder", [&] { Con().Delete("sub"); }, 75},
+      {"deleting a folder", [&] { Con().Delete("sub"); }, 64},
       {"deleting in a missing folder", [&] { Con().Delete("nofolder/x.scn"); }, 76},
       {"deleting a missing file", [&] { Con().Delete("missing.scn"); }, 0},
   };
@@ -380,6 +388,16 @@ TEST_F(ConsoleFilesTest, ResourcesComeFromTheWorkingFolderFirstAndAreNeverWritte
   EXPECT_TRUE(Entries(work_) == std::vector<std::string>{"vellamor.pal"});
 }
 
+TEST_F(ConsoleFilesTest, NamesInCodePage437AreUtf8OnTheHost) {
+  WriteFile(work_ / "caf\xc3\xa9.scn", ToBytes("12345"));
+  Con().OpenBinary("CAF\x82.SCN");  // typed with the code page's e acute
+  EXPECT_EQ(Con().Length(), 5);
+  Con().OpenBinary("na\x8bve.scn");
+  Con().WriteAt(0, 2, 1);
+  Con().CloseAll();
+  EXPECT_EQ(Entries(work_), (std::vector<std::string>{"caf\xc3\xa9.scn", "na\xc3\xafve.scn"}));
+}
+
 // --- Failed saves ----------------------------------------------------------------------
 
 class FailedSaveTest : public ConsoleFilesTest {
@@ -455,14 +473,117 @@ TEST_F(FailedSaveTest, AWriteProtectedFolderLeavesThePreviousFileIntact) {
   ExpectClosedAndClean(work_, "PIC.SCN");
 }
 
-TEST_F(FailedSaveTest, ATargetThatBecameAFolderIsAnAccessErrorAndLeavesNoTemporaryFile) {
+TEST_F(FailedSaveTest, ATargetThatBecameAFolderIsABadFileNameAndLeavesNoTemporaryFile) {
   Con().OpenBinary("PIC.SCN");
   Con().WriteAt(0, 2, 1);
   fs::create_directory(work_ / "PIC.SCN");
-  EXPECT_EQ(ErrorOf([&] { Con().CloseAll(); }), 75);
+  EXPECT_EQ(ErrorOf([&] { Con().CloseAll(); }), 64);
   ExpectClosedAndClean(work_, "PIC.SCN");
   EXPECT_TRUE(fs::is_directory(work_ / "PIC.SCN"));
 }
+
+// --- Entries that are not regular files -------------------------------------------------
+
+enum class EntryKind { kFolder, kPipe, kSocket, kDevice, kLinkToPipe, kLinkToDevice };
+
+struct EntryCase {
+  const char* what;
+  EntryKind kind;
+  int deleteError;  // a link is deleted itself; anything else is refused
+};
+
+void PrintTo(const EntryCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class NonRegularFileTest : public ConsoleFilesTest,
+                           public ::testing::WithParamInterface<EntryCase> {
+ protected:
+  // A character device like /dev/null, made in the test's own folder so that a fault
+  // can never harm a device of the system.
+  void MakeDevice(const fs::path& path) {
+    if (mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+      GTEST_SKIP() << "cannot make a device here";
+    }
+  }
+  // Puts the entry at work_ / name.
+  void Make(const std::string& name) {
+    const fs::path path = work_ / name;
+    switch (GetParam().kind) {
+      case EntryKind::kFolder:
+        fs::create_directory(path);
+        break;
+      case EntryKind::kPipe:
+        ASSERT_TRUE(support::MakePipe(path));
+        break;
+      case EntryKind::kSocket: {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.string().size(), sizeof address.sun_path);
+        std::copy_n(path.c_str(), path.string().size(), address.sun_path);
+        ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        close(fd);
+        break;
+      }
+      case EntryKind::kLinkToPipe:
+        ASSERT_TRUE(support::MakePipe(root_ / "pipe"));
+        fs::create_symlink(root_ / "pipe", path);
+        break;
+      case EntryKind::kDevice:
+        MakeDevice(path);
+        break;
+      case EntryKind::kLinkToDevice:
+        MakeDevice(root_ / "device");
+        fs::create_symlink(root_ / "device", path);
+        break;
+    }
+  }
+  fs::file_type TypeOf(const std::string& name) const {
+    return fs::symlink_status(work_ / name).type();
+  }
+};
+
+TEST_P(NonRegularFileTest, IsBadFileNameForEveryReadAndNothingWaits) {
+  Make("X.BIN");
+  if (IsSkipped() || HasFatalFailure()) return;
+  const fs::file_type before = TypeOf("X.BIN");
+  PipeWatchdog watchdog(root_);
+  EXPECT_EQ(ErrorOf([&] { Con().OpenBinary("X.BIN"); }), 64);
+  EXPECT_EQ(ErrorOf([&] { Con().OpenBinary("x.bin", FileOrigin::kResource); }), 64);
+  EXPECT_EQ(ErrorOf([&] { Con().OpenText("X.BIN"); }), 64);
+  EXPECT_EQ(ErrorOf([&] { Con().LoadTextScreen("X.BIN"); }), 64);
+  EXPECT_EQ(ErrorOf([&] { Con().Length(); }), 52);  // nothing was left open
+  EXPECT_FALSE(watchdog.HadToUnblock());
+  EXPECT_EQ(TypeOf("X.BIN"), before);
+  EXPECT_EQ(ErrorOf([&] { Con().Delete("X.BIN"); }), GetParam().deleteError);
+}
+
+TEST_P(NonRegularFileTest, ASaveOverItIsBadFileNameAndWritesNothing) {
+  Con().OpenBinary("X.BIN");
+  Con().WriteAt(0, 8, 0x4142434445464748);
+  Make("X.BIN");  // appeared while the file was open
+  if (IsSkipped() || HasFatalFailure()) return;
+  const fs::file_type before = TypeOf("X.BIN");
+  PipeWatchdog watchdog(root_);
+  EXPECT_EQ(ErrorOf([&] { Con().CloseAll(); }), 64);
+  EXPECT_FALSE(watchdog.HadToUnblock());
+  EXPECT_EQ(TypeOf("X.BIN"), before);
+  EXPECT_EQ(Entries(work_), std::vector<std::string>{"X.BIN"});  // no temporary file left
+  if (GetParam().kind == EntryKind::kFolder) {
+    EXPECT_TRUE(fs::is_empty(work_ / "X.BIN"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularFileTest,
+                         ::testing::Values(EntryCase{"folder", EntryKind::kFolder, 64},
+                                           EntryCase{"named pipe", EntryKind::kPipe, 64},
+                                           EntryCase{"socket", EntryKind::kSocket, 64},
+                                           EntryCase{"device", EntryKind::kDevice, 64},
+                                           EntryCase{"link to a pipe", EntryKind::kLinkToPipe, 0},
+                                           EntryCase{"link to a device", EntryKind::kLinkToDevice,
+                                                     0}));
 
 // --- Text files ----------------------------------------------------------------------
 
@@ -475,6 +596,46 @@ TEST_F(ConsoleFilesTest, LinesEndAtCrLfLfOrCrAndTheLastNeedsNoEnd) {
   EXPECT_EQ(ErrorOf([&] { Con().ReadLine(); }), 62);
   EXPECT_EQ(ErrorOf([&] { Con().ReadField(); }), 62);
 }
+
+TEST_F(ConsoleFilesTest, ALineLongerThanTheStringLimitIsOutOfStringSpace) {
+  WriteFile(work_ / "LONG.TXT", ToBytes(std::string(kMaxStringLength + 1, 'x') + "\r\nnext"));
+  Con().OpenText("LONG.TXT");
+  EXPECT_EQ(ErrorOf([&] { Con().ReadLine(); }), 14);
+}
+
+struct CappedLineCase {
+  std::size_t length;   // of the first line
+  const char* lineEnd;  // after it
+  std::size_t cap;
+};
+
+void PrintTo(const CappedLineCase& c, std::ostream* out) {
+  *out << c.length << " characters capped at " << c.cap;
+}
+
+class CappedLineTest : public ConsoleFilesTest,
+                       public ::testing::WithParamInterface<CappedLineCase> {};
+
+TEST_P(CappedLineTest, KeepsTheLinesStartAndSkipsTheRest) {
+  const CappedLineCase& c = GetParam();
+  std::string line(c.length, 'a');
+  for (std::size_t i = 0; i < line.size(); ++i) line[i] = static_cast<char>('a' + i % 26);
+  WriteFile(work_ / "T.TXT", ToBytes(line + c.lineEnd + "second\r\nthird"));
+  Con().OpenText("T.TXT");
+  EXPECT_EQ(Con().ReadLineCapped(c.cap), line.substr(0, c.cap));
+  EXPECT_EQ(Con().ReadLineCapped(c.cap), std::string("second").substr(0, c.cap));
+  EXPECT_EQ(Con().ReadLine(), "third");
+  EXPECT_TRUE(Con().AtEnd());
+  EXPECT_EQ(ErrorOf([&] { Con().ReadLineCapped(c.cap); }), 62);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CappedLineTest,
+    ::testing::Values(CappedLineCase{0, "\r\n", 80}, CappedLineCase{5, "\n", 80},
+                      CappedLineCase{80, "\r\n", 80}, CappedLineCase{81, "\r", 80},
+                      CappedLineCase{600 * 1024, "\r\n", 80},
+                      CappedLineCase{kMaxStringLength + 1, "\n", 80},
+                      CappedLineCase{100, "\r\n", 0}, CappedLineCase{100, "\r\n", 3}));
 
 TEST_F(ConsoleFilesTest, AnEmptyTextFileIsAtItsEndAtOnce) {
   WriteFile(work_ / "EMPTY.DOC", {});

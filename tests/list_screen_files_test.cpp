@@ -2,6 +2,10 @@
 // key handed back.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -13,6 +17,7 @@ namespace vellamor {
 namespace {
 
 using support::EditorMachine;
+using support::ReadBytes;
 using support::RunKeys;
 using support::TempFolder;
 using support::TextRow;
@@ -82,12 +87,85 @@ TEST(FileList, ShowsTheCountAndTheNamesInUpperCase) {
     EXPECT_EQ(l.m.adapter.textMemory[nameCell + 2 * i + 1], 0x09);
 }
 
-TEST(FileList, DeletesTheListingFile) {
+// The list is made without a file on disk: a file of the old listing name, or a link
+// of that name, is the user's own and is left exactly as it was.
+TEST(FileList, LeavesAFileOfTheOldListingNameAlone) {
   ListMachine l("x");
   l.AddFiles({"A.SCN"});
-  l.Run();
-  EXPECT_FALSE(std::filesystem::exists(l.dir / "~temp~.'$$"));
-  EXPECT_TRUE(std::filesystem::exists(l.dir / "A.SCN"));
+  WriteBytes(l.dir / "~temp~.'$$", {'m', 'i', 'n', 'e'});
+  struct stat before {};
+  ASSERT_EQ(stat((l.dir / "~temp~.'$$").c_str(), &before), 0);
+  EXPECT_EQ(l.Run(), "x");
+  EXPECT_EQ(l.Column(5), "A.SCN");
+  struct stat after {};
+  ASSERT_EQ(stat((l.dir / "~temp~.'$$").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadBytes(l.dir / "~temp~.'$$"), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+}
+
+TEST(FileList, LeavesALinkOfTheOldListingNameAndItsTargetAlone) {
+  TempFolder elsewhere;
+  WriteBytes(elsewhere / "target.txt", {'k', 'e', 'e', 'p'});
+  ListMachine l("x");
+  std::filesystem::create_symlink(elsewhere / "target.txt", l.dir / "~temp~.'$$");
+  EXPECT_EQ(l.Run(), "x");
+  EXPECT_TRUE(std::filesystem::is_symlink(l.dir / "~temp~.'$$"));
+  EXPECT_EQ(ReadBytes(elsewhere / "target.txt"), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+}
+
+// A folder that cannot be written: a read-only file system for the super-user, a
+// folder without write permission for anyone else.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::filesystem::path& at) : at_(at) {
+    std::filesystem::create_directory(at_);
+    if (geteuid() == 0) mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+    std::filesystem::permissions(at_, std::filesystem::perms::owner_all);
+  }
+  // False when the folder cannot be made read-only here.
+  bool MakeReadOnly() {
+    if (mounted_) {
+      return mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    }
+    if (geteuid() == 0) return false;
+    std::filesystem::permissions(
+        at_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    return true;
+  }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+};
+
+TEST(FileListFromTheMenu, WorksInAFolderThatCannotBeWritten) {
+  TempFolder root;
+  const std::filesystem::path dir = root / "disk";
+  ReadOnlyFolder folder(dir);
+  WriteBytes(dir / "PIC.SCN", {1});
+  WriteBytes(dir / "B.SCN", {1});
+  if (!folder.MakeReadOnly()) GTEST_SKIP() << "cannot make a read-only folder here";
+  RunResult r = RunKeys("1{Esc}G", dir);
+  EXPECT_EQ(TextRow(r.adapter, 5).substr(44, 14), " 2 files found");
+  EXPECT_EQ(TextRow(r.adapter, 5).substr(64), "B.SCN");
+  EXPECT_EQ(TextRow(r.adapter, 6).substr(64), "PIC.SCN");
+  EXPECT_EQ(TextRow(r.adapter, 13), "");  // no error message
+}
+
+TEST(FileList, ShowsUtf8NamesThroughCodePage437) {
+  ListMachine l("x");
+  l.AddFiles(
+      {"caf\xc3\xa9.scn", "na\xc3\xafve.SCN", "\xe6\x97\xa5\xe6\x9c\xac.scn", "\xe9t\xe9.scn"});
+  EXPECT_EQ(l.Run(), "x");
+  EXPECT_EQ(TextRow(l.m.adapter, 5).substr(44, 14), " 4 files found");
+  // Sorted as shown; "?" stands for what the code page lacks or what is not UTF-8.
+  EXPECT_EQ(l.Column(5), "??.SCN");
+  EXPECT_EQ(l.Column(6), "?T?.SCN");
+  EXPECT_EQ(l.Column(7), "CAF\x82.SCN");
+  EXPECT_EQ(l.Column(8), "NA\x8bVE.SCN");
 }
 
 TEST(FileList, NoFilesShowsZeroAndBlankRows) {
@@ -193,6 +271,18 @@ TEST(FileListFromTheMenu, LoadPromptsWithTheListStillShown) {
   EXPECT_EQ(TextRow(r.adapter, 5).substr(64), "PIC.SCN");
   EXPECT_EQ(TextRow(r.adapter, 13), "Enter the filename to load:");
   EXPECT_FALSE(std::filesystem::exists(dir / "~temp~.'$$"));
+}
+
+TEST(FileListFromTheMenu, ANameItShowsCanBeTypedToLoadIt) {
+  TempFolder dir;
+  // Saved with the cursor moved, under a name typed with the code page's e acute.
+  RunResult saved = RunKeys("1{Right*2}{Esc}Bcaf{Chr:130}{Enter}{Esc}", dir.Path());
+  ASSERT_TRUE(std::filesystem::exists(dir / "caf\xc3\xa9.scn"));  // UTF-8 on the host
+  RunResult listed = RunKeys("1{Esc}Gc", dir.Path());
+  EXPECT_EQ(TextRow(listed.adapter, 5).substr(64), "CAF\x82.SCN");
+  RunResult loaded = RunKeys("1{Esc}CCAF{Chr:130}.SCN{Enter}{Esc}", dir.Path());
+  EXPECT_NE(loaded.state.cursorX, listed.state.cursorX);
+  EXPECT_EQ(loaded.state.cursorX, saved.state.cursorX);
 }
 
 TEST(FileListFromTheMenu, EscLeavesTheMenu) {

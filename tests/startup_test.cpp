@@ -213,7 +213,7 @@ TEST(VgaStart, AFileErrorIsReportedAndStartUpGoesOn) {
   TempFolder dir;
   std::filesystem::create_directory(dir / "Vellamor.pal");  // not a file
   RunResult waiting = RunKeys("6", dir.Path());
-  EXPECT_EQ(TextRow(waiting.adapter, 1), "Bad disk.");
+  EXPECT_EQ(TextRow(waiting.adapter, 1), "Bad file name.");
   EXPECT_EQ(TextRow(waiting.adapter, 2), "Press a key");
   RunResult after = RunKeys("6 {Right}", dir.Path());
   EXPECT_EQ(after.state.cursorX, 170);

@@ -146,6 +146,23 @@ TEST(ManualViewer, LongLinesShowTheirFirst80Characters) {
   EXPECT_EQ(v.Row(24), std::string(16, ' ') + "Press PgUp and PgDn to view...Esc to exit");
 }
 
+TEST(ManualViewer, OpensALineFarLongerThanTheStringLimit) {
+  TempFolder dir;
+  {
+    std::ofstream out(dir / "vellamor.doc", std::ios::binary);
+    out << "first\r\n";
+    for (int i = 0; i < 600 * 1024 / 10; ++i) out << "0123456789";
+    out << "\r\nlast\r\n";
+  }
+  RunResult r = RunKeys("1{Esc}H", dir.Path());
+  EXPECT_EQ(TextRow(r.adapter, 1), std::string(31, ' ') + "Vellamor Manual");
+  EXPECT_EQ(TextRow(r.adapter, 2), "first");
+  std::string start;
+  for (int i = 0; i < 8; ++i) start += "0123456789";
+  EXPECT_EQ(TextRow(r.adapter, 3), start);
+  EXPECT_EQ(TextRow(r.adapter, 4), "last");
+}
+
 TEST(ManualViewer, PagesThroughMoreThanAThousandLines) {
   ManualMachine v("{PgDn*100}");
   WriteManual(v.dir / "vellamor.doc", 1500);

@@ -1,0 +1,106 @@
+#include "platform/host_names.h"
+
+#include <cstdint>
+
+#include "platform/fonts.h"
+
+namespace vellamor {
+namespace {
+
+// The code page 437 byte (128..255) that shows c, or 0 when none does.
+std::uint8_t Cp437ByteOf(char32_t c) {
+  for (int code = 128; code <= 255; ++code) {
+    if (Cp437ToUnicode(static_cast<std::uint8_t>(code)) == c)
+      return static_cast<std::uint8_t>(code);
+  }
+  return 0;
+}
+
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+// Decodes the UTF-8 character that starts at text[i] (not ASCII) into c and returns
+// its length in bytes, or 0 when the bytes there are not well-formed UTF-8.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  char32_t smallest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    c = lead & 0x1Fu;
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    c = lead & 0x0Fu;
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    c = lead & 0x07u;
+    smallest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (text.size() - i < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if (!IsContinuation(next)) return 0;
+    c = (c << 6) | (next & 0x3Fu);
+  }
+  if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return length;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string HostNameToText(std::string_view hostName) {
+  std::string text;
+  text.reserve(hostName.size());
+  std::size_t i = 0;
+  while (i < hostName.size()) {
+    if (static_cast<unsigned char>(hostName[i]) < 0x80) {
+      text += hostName[i++];
+      continue;
+    }
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(hostName, i, c);
+    if (length == 0) {
+      text += '?';
+      ++i;
+      continue;
+    }
+    const std::uint8_t code = Cp437ByteOf(c);
+    text += code != 0 ? static_cast<char>(code) : '?';
+    i += length;
+  }
+  return text;
+}
+
+std::string TextToHostName(std::string_view text) {
+  std::string name;
+  name.reserve(text.size());
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x80) {
+      name += byte;
+    } else {
+      AppendUtf8(name, Cp437ToUnicode(code));
+    }
+  }
+  return name;
+}
+
+}  // namespace vellamor

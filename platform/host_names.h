@@ -1,0 +1,19 @@
+// File names between the program and the host. The program's text is code page 437,
+// as the keyboard gives it and the screen shows it; the host's names are UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vellamor {
+
+// A host name as the program shows it: ASCII as it is, every other UTF-8 character as
+// its code page 437 byte, and "?" for a character that code page 437 lacks or for a
+// byte that is not part of well-formed UTF-8.
+std::string HostNameToText(std::string_view hostName);
+
+// A name the program holds as the host stores it: ASCII as it is, bytes 128..255 as
+// the UTF-8 of the character that code page 437 shows for them.
+std::string TextToHostName(std::string_view text);
+
+}  // namespace vellamor
