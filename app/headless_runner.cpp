@@ -6,6 +6,7 @@
 #include "app/program.h"
 #include "app/session.h"
 #include "app/window_title.h"
+#include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
 #include "platform/palette_tables.h"
@@ -38,19 +39,6 @@ RunResult RunHeadless(const RunOptions& options) {
 }
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::string JsonTextRow(const std::array<std::uint8_t, kTextColumns>& row) {
   std::string out = "\"";

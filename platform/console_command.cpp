@@ -16,10 +16,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/console_services.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
-#include "platform/host_names.h"
 
 namespace vellamor {
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/code_page.h"
 #include "platform/errors.h"
-#include "platform/host_names.h"
 
 namespace vellamor {
 namespace fs = std::filesystem;

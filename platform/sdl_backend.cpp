@@ -52,10 +52,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/end_signals.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
-#include "platform/fonts.h"
 #include "platform/keys.h"
 #include "platform/palette_tables.h"
 #include "platform/png_file.h"
@@ -161,41 +161,6 @@ std::string KeyFromKeyDown(const SDL_Keysym& key) {
     }
   }
   return "";
-}
-
-// Decodes UTF-8 text into code points; malformed bytes are skipped.
-std::vector<char32_t> DecodeUtf8(const char* text) {
-  std::vector<char32_t> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p != 0) {
-    const unsigned char lead = *p++;
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      cp = lead & 0x1Fu;
-      extra = 1;
-    } else if ((lead & 0xF0) == 0xE0) {
-      cp = lead & 0x0Fu;
-      extra = 2;
-    } else if ((lead & 0xF8) == 0xF0) {
-      cp = lead & 0x07u;
-      extra = 3;
-    } else {
-      continue;
-    }
-    bool valid = true;
-    for (int i = 0; i < extra; ++i) {
-      if ((*p & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      cp = (cp << 6) | (*p++ & 0x3Fu);
-    }
-    if (valid) out.push_back(cp);
-  }
-  return out;
 }
 
 // The largest 4:3 rectangle centred in an output of the given size.
@@ -624,18 +589,11 @@ void SdlBackend::QueueKey(std::string key) {
   lastKeyMs_ = SDL_GetTicks64();
 }
 
+// Typed characters as code page 437 keys; one that code page 437 lacks is no key.
 void SdlBackend::QueueText(const char* text) {
-  for (const char32_t cp : DecodeUtf8(text)) {
-    if (cp >= 0x20 && cp < 0x7F) {
-      QueueKey(std::string(1, static_cast<char>(cp)));
-      continue;
-    }
-    for (int code = 0x80; code <= 0xFF; ++code) {
-      if (Cp437ToUnicode(static_cast<std::uint8_t>(code)) == cp) {
-        QueueKey(std::string(1, static_cast<char>(code)));
-        break;
-      }
-    }
+  for (const char32_t c : DecodeUtf8(text)) {
+    const std::uint8_t code = Cp437ByteOf(c);
+    if (code != 0) QueueKey(std::string(1, static_cast<char>(code)));
   }
 }
 

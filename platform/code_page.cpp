@@ -1,4 +1,4 @@
-#include "platform/host_names.h"
+#include "platform/code_page.h"
 
 #include <cstdint>
 
@@ -7,14 +7,7 @@
 namespace vellamor {
 namespace {
 
-// The code page 437 byte (128..255) that shows c, or 0 when none does.
-std::uint8_t Cp437ByteOf(char32_t c) {
-  for (int code = 128; code <= 255; ++code) {
-    if (Cp437ToUnicode(static_cast<std::uint8_t>(code)) == c)
-      return static_cast<std::uint8_t>(code);
-  }
-  return 0;
-}
+constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char c) {
   return (c & 0xC0) == 0x80;
@@ -22,7 +15,7 @@ bool IsContinuation(unsigned char c) {
 
 // Decodes the UTF-8 character that starts at text[i] (not ASCII) into c and returns
 // its length in bytes, or 0 when the bytes there are not well-formed UTF-8.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c) {
+std::size_t DecodeOne(std::string_view text, std::size_t i, char32_t& c) {
   const auto lead = static_cast<unsigned char>(text[i]);
   std::size_t length = 0;
   char32_t smallest = 0;
@@ -51,6 +44,29 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c) {
   return length;
 }
 
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string characters;
+  characters.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    char32_t c = byte;
+    std::size_t length = 1;
+    if (byte >= 0x80) {
+      length = DecodeOne(text, i, c);
+      if (length == 0) {
+        c = kReplacement;
+        length = 1;
+      }
+    }
+    characters += c;
+    i += length;
+  }
+  return characters;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -64,27 +80,26 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace
+std::uint8_t Cp437ByteOf(char32_t c) {
+  if (c >= 32 && c <= 126) return static_cast<std::uint8_t>(c);
+  for (int code = 128; code <= 255; ++code) {
+    if (Cp437ToUnicode(static_cast<std::uint8_t>(code)) == c) {
+      return static_cast<std::uint8_t>(code);
+    }
+  }
+  return 0;
+}
 
 std::string HostNameToText(std::string_view hostName) {
   std::string text;
   text.reserve(hostName.size());
-  std::size_t i = 0;
-  while (i < hostName.size()) {
-    if (static_cast<unsigned char>(hostName[i]) < 0x80) {
-      text += hostName[i++];
-      continue;
-    }
-    char32_t c = 0;
-    const std::size_t length = DecodeUtf8(hostName, i, c);
-    if (length == 0) {
-      text += '?';
-      ++i;
+  for (const char32_t c : DecodeUtf8(hostName)) {
+    if (c < 0x80) {
+      text += static_cast<char>(c);
       continue;
     }
     const std::uint8_t code = Cp437ByteOf(c);
     text += code != 0 ? static_cast<char>(code) : '?';
-    i += length;
   }
   return text;
 }

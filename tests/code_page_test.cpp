@@ -1,5 +1,5 @@
 // File names between the host's UTF-8 and the program's code page 437.
-#include "platform/host_names.h"
+#include "platform/code_page.h"
 
 #include <gtest/gtest.h>
 
