@@ -5,6 +5,8 @@
 #                            SDL_VIDEODRIVER=x11, sets xvfb_pid; returns 1 on failure
 #   stop PID                 stops a background process, TERM first, KILL after 5 s
 #   stop_xvfb                stops the Xvfb that start_xvfb started
+#   stop_all_on_exit         when the script exits: stop "$app_pid" (the caller's
+#                            program, if it set one), then the Xvfb
 # shellcheck shell=bash disable=SC2317  # stop is called from EXIT traps
 
 xvfb_pid=""
@@ -42,4 +44,8 @@ start_xvfb() {
 stop_xvfb() {
   stop "$xvfb_pid"
   xvfb_pid=""
+}
+
+stop_all_on_exit() {
+  trap 'stop "${app_pid:-}"; stop_xvfb' EXIT
 }

@@ -37,12 +37,7 @@ cd "$work"
 app_pid=""
 window=""
 source "$script_dir/../scripts/xvfb.sh"
-# shellcheck disable=SC2317
-cleanup() {
-  stop "$app_pid"
-  stop_xvfb
-}
-trap cleanup EXIT
+stop_all_on_exit
 
 fail() {
   echo "window_desktop_e2e: FAIL: $*" >&2

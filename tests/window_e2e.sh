@@ -30,12 +30,7 @@ timeout_s=20
 app_pid=""
 
 source "$script_dir/../scripts/xvfb.sh"
-# shellcheck disable=SC2317
-cleanup() {
-  stop "$app_pid"
-  stop_xvfb
-}
-trap cleanup EXIT
+stop_all_on_exit
 
 fail() {
   echo "window_e2e: FAIL: $*" >&2
