@@ -377,13 +377,14 @@ SdlBackend::SdlBackend(std::filesystem::path folder) : folder_(std::move(folder)
   Draw();  // black until the program's first frame
 }
 
+// The backend lives until the program ends. The sound stops here; the window goes with
+// the process, which the X server cleans up after. Destroying it here would race the
+// wake-up messages that SDL sends to it on a second X connection while it waits for
+// events: the server could take the destruction first, and the error that the wake-up
+// then earns, read when SDL closes that connection, ends the program with status 1.
 SdlBackend::~SdlBackend() {
   if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
-  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
-  SDL_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlBackend::OpenAudio() {

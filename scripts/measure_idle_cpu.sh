@@ -39,8 +39,7 @@ for _ in $(seq 40); do
 done
 [[ -n $window ]] || { echo "measure_idle_cpu: no window appeared" >&2; exit 1; }
 sleep 1
-timeout 5 xdotool mousemove --sync --window "$window" 10 10 >/dev/null 2>&1 || true
-timeout 5 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+focus_window "$window"
 xdotool key 1
 sleep 3  # past the start-up and the first frames, into the idle main loop
 

@@ -5,6 +5,7 @@
 #                            SDL_VIDEODRIVER=x11, sets xvfb_pid; returns 1 on failure
 #   stop PID                 stops a background process, TERM first, KILL after 5 s
 #   stop_xvfb                stops the Xvfb that start_xvfb started
+#   focus_window WINDOW      moves the pointer into the window and gives it the keys
 #   stop_all_on_exit         when the script exits: stop "$app_pid" (the caller's
 #                            program, if it set one), then the Xvfb
 # shellcheck shell=bash disable=SC2317  # stop is called from EXIT traps
@@ -27,7 +28,7 @@ start_xvfb() {
   local work=$1
   command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is missing (scripts/install-deps.sh installs it)" >&2; return 1; }
   rm -f "$work/display.txt"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display.txt" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display.txt" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 200); do
     [[ -s $work/display.txt ]] && break
@@ -39,6 +40,15 @@ start_xvfb() {
   export DISPLAY
   export SDL_VIDEODRIVER=x11
   unset WAYLAND_DISPLAY
+  # The display counts as up once a client can talk to it. (-noreset keeps the server
+  # from starting over, and refusing connections meanwhile, whenever its last client
+  # goes, as it does between the steps of a test.)
+  for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.05
+  done
+  echo "Xvfb on $DISPLAY does not answer" >&2
+  return 1
 }
 
 stop_xvfb() {
@@ -48,4 +58,13 @@ stop_xvfb() {
 
 stop_all_on_exit() {
   trap 'stop "${app_pid:-}"; stop_xvfb' EXIT
+}
+
+# The pointer is first moved off the window: the display is not reset between steps
+# and every window opens at the same place, so it may be at the target already, and a
+# --sync move there would wait for a motion that never comes.
+focus_window() {
+  xdotool mousemove 0 0 >/dev/null 2>&1 || true
+  timeout 5 xdotool mousemove --sync --window "$1" 10 10 >/dev/null 2>&1 || true
+  timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
 }

@@ -66,8 +66,7 @@ launch() {
     sleep 0.1
   done
   [[ -n $window ]] || fail "no window within 10 s ($folder)"
-  timeout 5 xdotool mousemove --sync --window "$window" 10 10 >/dev/null 2>&1 || true
-  timeout 5 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+  focus_window "$window"
 }
 
 keys() { xdotool key --delay 30 "$@"; }

@@ -105,8 +105,7 @@ done
 echo "window_e2e: mode menu shown (blue $blue, yellow $yellow)"
 
 # --- Mode 1: a black screen with the cursor pixel lit at the centre ---------------
-timeout 5 xdotool mousemove --sync --window "$window" 10 10 >/dev/null 2>&1 || true
-timeout 5 xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+focus_window "$window"
 xdotool key 1
 
 # Checks picture.png: every non-black pixel grey (the soft edges of the sharp
