@@ -5,7 +5,7 @@ set -e
 PACKAGES="build-essential cmake libsdl2-dev console-setup-linux hershey-fonts-data libpng-dev \
 libimagequant-dev xvfb xdotool imagemagick libx11-dev googletest libgtest-dev libgmock-dev \
 libbenchmark-dev clang-format desktop-file-utils appstream shared-mime-info libglib2.0-bin \
-libxml2-utils groff-base dpkg-dev clang libfuzzer-14-dev"
+libxml2-utils groff-base dpkg-dev clang libfuzzer-14-dev libomp-14-dev"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
