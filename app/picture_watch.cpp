@@ -47,7 +47,15 @@ void PictureWatch::BeforeCommand(const EditorState& state, const AdapterState& s
     return;
   }
   held_ = PictureHeld::kAsLastShown;
+  // Every change of the screen moves its serial on: when it has not moved since the
+  // last copy, that copy is still the screen, and the whole picture is not copied
+  // again for a key that changed nothing.
+  const bool unchanged = hasShown_ && shown_.frameSerial == screen.frameSerial &&
+                         shown_.mode == screen.mode && shownCursorX_ == state.cursorX &&
+                         shownCursorY_ == state.cursorY;
+  if (unchanged) return;
   shown_ = screen;
+  hasShown_ = true;
   shownCursorX_ = state.cursorX;
   shownCursorY_ = state.cursorY;
 }

@@ -64,6 +64,7 @@ class PictureWatch {
 
   PictureHeld held_ = PictureHeld::kNone;
   AdapterState shown_;  // the screen before the running command, cursor shown
+  bool hasShown_ = false;
   int shownCursorX_ = 0;
   int shownCursorY_ = 0;
   AdapterState scratch_;

@@ -107,10 +107,4 @@ void WriteRgbPng(const std::filesystem::path& path, int width, int height,
   ReplaceFile(path, EncodeRgbPng(width, height, pixels));
 }
 
-void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
-                     std::span<const std::uint8_t> indices,
-                     std::span<const std::uint32_t> palette) {
-  ReplaceFile(path, EncodeIndexedPng(width, height, indices, palette));
-}
-
 }  // namespace vellamor

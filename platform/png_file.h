@@ -1,5 +1,5 @@
-// Writing PNG files (libpng), atomically: the image goes to a temporary file beside
-// the target, which replaces the target only when complete.
+// PNG images (libpng), as bytes or written atomically: the image goes to a temporary
+// file beside the target, which replaces the target only when complete.
 #pragma once
 
 #include <array>
@@ -15,14 +15,11 @@ namespace vellamor {
 void WriteRgbPng(const std::filesystem::path& path, int width, int height,
                  std::span<const std::uint32_t> pixels);
 
-// One palette index per pixel, row by row, as an indexed PNG (colour type 3) with the
-// given 0xRRGGBB palette (at most 256 entries).
-void WriteIndexedPng(const std::filesystem::path& path, int width, int height,
-                     std::span<const std::uint8_t> indices, std::span<const std::uint32_t> palette);
-
-// The same images as PNG bytes in memory.
+// The same image as PNG bytes in memory.
 std::vector<std::uint8_t> EncodeRgbPng(int width, int height,
                                        std::span<const std::uint32_t> pixels);
+// One palette index per pixel, row by row, as an indexed PNG (colour type 3) with the
+// given 0xRRGGBB palette (at most 256 entries).
 std::vector<std::uint8_t> EncodeIndexedPng(int width, int height,
                                            std::span<const std::uint8_t> indices,
                                            std::span<const std::uint32_t> palette);
