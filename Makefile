@@ -1,9 +1,10 @@
-# make run   - install what is missing, build, and start Vellamor in pictures/
-# make test  - install what is missing, build, and run every test
+# make run   - install what running needs, build the program, and start it in pictures/
+# make test  - install what testing needs, build everything, and run every test
 # make bench - build and run the benchmarks
 # make asan-test - the tests again under AddressSanitizer and UBSan
 # make fuzz  - build the fuzz targets with clang and run each for FUZZ_SECONDS (60)
-# WERROR=ON makes compiler warnings errors (CI builds that way).
+# WERROR=ON makes compiler warnings errors (CI builds that way), on a new build
+# folder or an existing one.
 
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -12,47 +13,51 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 WERROR ?= OFF
 
-.PHONY: all deps configure build run test asan-test fuzz bench format clean
+# Every configure passes the settings again, so that a change (WERROR=ON on a folder
+# configured without it) takes effect; cmake does little when nothing changed.
+CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMOR_WERROR=$(WERROR)
+
+.PHONY: all deps build run test asan-test fuzz bench format clean
 
 all: build
 
 deps:
 	@./scripts/install-deps.sh
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMOR_TESTS=ON \
-	  -DVELLAMOR_BENCHMARKS=ON -DVELLAMOR_WERROR=$(WERROR)
-
-configure: deps $(BUILD)/CMakeCache.txt
-
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
-
-run: build
+# The program alone: no GoogleTest, no Google Benchmark. A build folder that make test
+# configured keeps its tests; only the program is built here.
+run:
+	@./scripts/install-deps.sh run
+	$(CONFIGURE) -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target vellamor
 	@mkdir -p pictures
 	cd pictures && ../$(BUILD)/vellamor
+
+# Everything: the programs, the tests and the benchmarks.
+build:
+	@./scripts/install-deps.sh test
+	$(CONFIGURE) -B $(BUILD) -DVELLAMOR_TESTS=ON -DVELLAMOR_BENCHMARKS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-$(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLAMOR_SANITIZE=ON -DVELLAMOR_TESTS=ON \
-	  -DVELLAMOR_BENCHMARKS=OFF -DVELLAMOR_WERROR=$(WERROR)
+bench: build
+	$(BUILD)/bench/vellamor_bench
 
-asan-test: deps $(ASAN_BUILD)/CMakeCache.txt
+asan-test:
+	@./scripts/install-deps.sh test
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLAMOR_SANITIZE=ON \
+	  -DVELLAMOR_TESTS=ON -DVELLAMOR_BENCHMARKS=OFF -DVELLAMOR_WERROR=$(WERROR)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-$(FUZZ_BUILD)/CMakeCache.txt:
+fuzz:
+	@./scripts/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVELLAMOR_FUZZ=ON -DVELLAMOR_BENCHMARKS=OFF
-
-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	tests/fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
-
-bench: build
-	$(BUILD)/bench/vellamor_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command_outcome.h"
+
 namespace vellamor {
 
 struct CommandLine {
-  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  using Action = CommandAction;
   Action action = Action::kRun;
   int modeDigit = 0;  // 1..6, or 0 for the mode menu
   std::string file;   // a screen file to start with, or ""

@@ -2,25 +2,26 @@
 //
 //   vellamor-headless [--dir DIR] [--data DIR] [--keys FILE|-] [--png FILE]
 //                     [--attrs FILE] [--dump FILE]
+//   vellamor-headless --help | --version
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/data_directory.h"
+#include "app/headless_command_line.h"
 #include "app/headless_runner.h"
 #include "platform/errors.h"
 
 namespace {
 
 int Usage(const std::string& message) {
-  std::cerr << "vellamor-headless: " << message << "\n"
-            << "usage: vellamor-headless [--dir DIR] [--data DIR] [--keys FILE|-] [--png FILE]"
-               " [--attrs FILE] [--dump FILE]\n";
+  std::cerr << "vellamor-headless: " << message << "\n" << vellamor::HeadlessUsageLine() << "\n";
   return 2;
 }
 
@@ -34,39 +35,33 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   using namespace vellamor;
-  RunOptions options;
-  options.dataDirectory = DataDirectory();
-  std::optional<std::string> keysPath, pngPath, attrsPath, dumpPath;
-  for (int i = 1; i < argc; ++i) {
-    std::string option = argv[i];
-    if (i + 1 >= argc) return Usage("missing value after " + option);
-    std::string value = argv[++i];
-    if (option == "--dir") {
-      options.workingDirectory = value;
-    } else if (option == "--data") {
-      options.dataDirectory = value;
-    } else if (option == "--keys") {
-      keysPath = value;
-    } else if (option == "--png") {
-      pngPath = value;
-    } else if (option == "--attrs") {
-      attrsPath = value;
-    } else if (option == "--dump") {
-      dumpPath = value;
-    } else {
-      return Usage("unknown option " + option);
-    }
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const HeadlessCommandLine line = ParseHeadlessCommandLine(arguments);
+  switch (line.action) {
+    case CommandAction::kHelp:
+      std::cout << HeadlessHelpText();
+      return 0;
+    case CommandAction::kVersion:
+      std::cout << HeadlessVersionText();
+      return 0;
+    case CommandAction::kUsageError:
+      return Usage(line.error);
+    case CommandAction::kRun:
+      break;
   }
+  RunOptions options;
+  options.workingDirectory = line.dir;
+  options.dataDirectory = line.data ? std::filesystem::path(*line.data) : DataDirectory();
   if (!std::filesystem::is_directory(options.workingDirectory)) {
     return Usage("not a folder: " + options.workingDirectory.string());
   }
-  if (keysPath) {
+  if (line.keys) {
     std::stringstream script;
-    if (*keysPath == "-") {
+    if (*line.keys == "-") {
       script << std::cin.rdbuf();
     } else {
-      std::ifstream in(*keysPath, std::ios::binary);
-      if (!in) return Usage("cannot read key script " + *keysPath);
+      std::ifstream in(*line.keys, std::ios::binary);
+      if (!in) return Usage("cannot read key script " + *line.keys);
       script << in.rdbuf();
     }
     options.keys = script.str();
@@ -88,19 +83,19 @@ int main(int argc, char** argv) {
   if (!result.rescue.message.empty())
     std::cerr << "vellamor-headless: " << result.rescue.message << "\n";
   bool ok = true;
-  if (pngPath && !WritePng(result.adapter, *pngPath)) {
-    std::cerr << "vellamor-headless: cannot write " << *pngPath << "\n";
+  if (line.png && !WritePng(result.adapter, *line.png)) {
+    std::cerr << "vellamor-headless: cannot write " << *line.png << "\n";
     ok = false;
   }
-  if (attrsPath) {
+  if (line.attrs) {
     std::vector<std::uint8_t> attrs = AttributeBytes(result.adapter);
-    if (!WriteFile(*attrsPath, std::string(attrs.begin(), attrs.end()))) {
-      std::cerr << "vellamor-headless: cannot write " << *attrsPath << "\n";
+    if (!WriteFile(*line.attrs, std::string(attrs.begin(), attrs.end()))) {
+      std::cerr << "vellamor-headless: cannot write " << *line.attrs << "\n";
       ok = false;
     }
   }
-  if (dumpPath && !WriteFile(*dumpPath, DumpJson(result))) {
-    std::cerr << "vellamor-headless: cannot write " << *dumpPath << "\n";
+  if (line.dump && !WriteFile(*line.dump, DumpJson(result))) {
+    std::cerr << "vellamor-headless: cannot write " << *line.dump << "\n";
     ok = false;
   }
   return ok ? 0 : 3;

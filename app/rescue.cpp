@@ -1,10 +1,10 @@
 #include "app/rescue.h"
 
-#include "app/error_handler.h"
 #include "files/colour_file_layout.h"
 #include "files/palette_files.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/file_error_text.h"
 
 namespace vellamor {
 namespace {
@@ -54,7 +54,7 @@ RescueResult RescuePicture(const EditorState& state, const AdapterState& screen,
   } catch (const BasicError& error) {
     result.outcome = RescueResult::Outcome::kFailed;
     result.message = "the picture was not saved and could not be kept in " + Shown(result.path) +
-                     ": " + ErrorMessage(error.code);
+                     ": " + FileErrorReason(error.code, result.path);
     return result;
   }
   result.outcome = RescueResult::Outcome::kWritten;

@@ -3,31 +3,26 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/error_handler.h"
 #include "core/cursor.h"
 #include "files/colour_file_layout.h"
 #include "palette/colour_tables.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
+#include "platform/file_error_text.h"
 
 namespace vellamor {
 namespace {
 
-std::string WhatIsWrong(int errorCode) {
-  using namespace error_code;
+// What stops a file from being the start picture: its contents, or the file service's
+// reason for not reading it.
+std::string WhatIsWrong(int errorCode, const std::filesystem::path& path) {
   switch (errorCode) {
-    case kInputPastEnd:
+    case error_code::kInputPastEnd:
       return "the file is shorter than a screen file of its mode";
-    case kIllegalFunctionCall:
+    case error_code::kIllegalFunctionCall:
       return "the picture in the file is damaged";
-    case kPermissionDenied:
-      return "permission denied";
-    case kPathFileAccessError:
-      return "not a file that can be read";
-    case kPathNotFound:
-      return "no such folder";
     default:
-      return ErrorMessage(errorCode);
+      return FileErrorReason(errorCode, path);
   }
 }
 
@@ -39,7 +34,7 @@ StartPicture OpenStartPicture(const std::filesystem::path& path) {
   };
   StartPicture picture;
   try {
-    if (!ReadWholeFile(path, picture.bytes)) fail("no such file");
+    if (!ReadWholeFile(path, picture.bytes)) fail(FileErrorReason(error_code::kFileNotFound));
     if (picture.bytes.empty()) fail("the file is empty");
     const int fileMode = FileScreenMode(picture.bytes);
     picture.mode = ModeOfScreenMode(fileMode);
@@ -49,7 +44,7 @@ StartPicture OpenStartPicture(const std::filesystem::path& path) {
     }
     DecodeScreenFile(picture.bytes, *picture.mode);
   } catch (const BasicError& error) {
-    fail(WhatIsWrong(error.code));
+    fail(WhatIsWrong(error.code, path));
   }
   picture.name = path.filename().string();
   picture.folder = path.parent_path();

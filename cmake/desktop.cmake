@@ -9,11 +9,11 @@ set(VELLAMOR_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/data/desktop)
 # --- Manual pages: the version filled in, then compressed as Debian ships them --------
 set(VELLAMOR_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(VELLAMOR_MAN_PAGES)
-foreach(page vellamor vellamor-headless)
+foreach(page vellamor vellamor-headless vellamor-convert)
   configure_file(${CMAKE_SOURCE_DIR}/doc/${page}.1.in ${VELLAMOR_MAN_DIR}/${page}.1 @ONLY)
   add_custom_command(
     OUTPUT ${VELLAMOR_MAN_DIR}/${page}.1.gz
-    COMMAND gzip -9 -n -c ${VELLAMOR_MAN_DIR}/${page}.1 > ${VELLAMOR_MAN_DIR}/${page}.1.gz
+    COMMAND ${VELLAMOR_GZIP} -9 -n -c ${VELLAMOR_MAN_DIR}/${page}.1 > ${VELLAMOR_MAN_DIR}/${page}.1.gz
     DEPENDS ${VELLAMOR_MAN_DIR}/${page}.1
     COMMENT "Compressing the manual page ${page}(1)"
     VERBATIM)
@@ -31,8 +31,9 @@ install(FILES ${VELLAMOR_DESKTOP_DIR}/${VELLAMOR_APP_ID}.xml
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons FILES_MATCHING PATTERN "*.png")
 install(FILES ${VELLAMOR_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The copyright file in Debian's machine-readable format, where Debian looks for it.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  ${CMAKE_SOURCE_DIR}/data/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # --- Tests --------------------------------------------------------------------------
 if(NOT VELLAMOR_TESTS)
@@ -42,7 +43,8 @@ endif()
 add_test(NAME desktop_files
   COMMAND ${CMAKE_SOURCE_DIR}/tests/desktop_files_test.sh ${CMAKE_SOURCE_DIR})
 # The manual pages format without a warning.
-add_test(NAME man_pages COMMAND ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh ${VELLAMOR_MAN_DIR})
+add_test(NAME man_pages COMMAND ${CMAKE_SOURCE_DIR}/tests/man_pages_test.sh ${VELLAMOR_MAN_DIR}
+  vellamor vellamor-headless vellamor-convert)
 if(TARGET vellamor-headless)
   # Screen files that the program writes are recognised by their content; palettes not.
   add_test(NAME mime_type

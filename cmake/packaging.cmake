@@ -26,7 +26,8 @@ find_program(VELLAMOR_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(VELLAMOR_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libpng16-16")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libpng16-16, libimagequant0, libgomp1")
 endif()
 
 include(CPack)

@@ -5,9 +5,12 @@ add_executable(make_stroke_fonts ${CMAKE_CURRENT_LIST_DIR}/make_stroke_fonts.cpp
 target_link_libraries(make_stroke_fonts PRIVATE vellamor_platform vellamor_warnings)
 
 set(STROKE_FONT_SOURCES)
+set(HERSHEY_FILES)
 foreach(source rowmans scripts gothiceng timesr timesi futural)
   list(APPEND STROKE_FONT_SOURCES ${VELLAMOR_HERSHEY_FONTS}/${source}.jhf)
+  list(APPEND HERSHEY_FILES ${source}.jhf)
 endforeach()
+vellamor_require_files(VELLAMOR_HERSHEY_FONTS hershey-fonts-data ${HERSHEY_FILES})
 set(STROKE_FONT_FILES)
 foreach(font ROMAN SCRIPT GOTHIC SERIF ITALIC FUTURA SMALL SYSTEM)
   list(APPEND STROKE_FONT_FILES ${VELLAMOR_STAGED_DATA}/${font}.FNT)

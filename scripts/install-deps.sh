@@ -1,13 +1,47 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests and the program need.
-# Does nothing when every package is already present.
+# Installs the Debian packages that a purpose needs, and does nothing when they are
+# all present:
+#
+#   install-deps.sh run    build and start the program (make run)
+#   install-deps.sh test   build and run the tests and benchmarks (make test, asan-test)
+#   install-deps.sh fuzz   build and run the fuzz targets with clang (make fuzz)
+#
+# Several purposes may be given; with none, all three. Runs apt-get as root, else
+# through sudo.
 set -e
-PACKAGES="build-essential cmake libsdl2-dev console-setup-linux hershey-fonts-data libpng-dev \
-libimagequant-dev xvfb xdotool imagemagick libx11-dev googletest libgtest-dev libgmock-dev \
-libbenchmark-dev clang-format desktop-file-utils appstream shared-mime-info libglib2.0-bin \
-libxml2-utils groff-base dpkg-dev clang libfuzzer-14-dev libomp-14-dev"
+
+# The compiler and build, the window, sound and keyboard, PNG and the converter's
+# colour quantiser, the command-line parser, and the system data the build reads:
+# the VGA console fonts and the Hershey stroke fonts.
+RUN="build-essential cmake pkg-config libsdl2-dev libpng-dev libimagequant-dev libcli11-dev \
+console-setup-linux hershey-fonts-data"
+# GoogleTest and Google Benchmark; the window tests under Xvfb (xdotool, ImageMagick,
+# Xlib for the test's X tool); the format check; the desktop files' validators; the
+# manual pages' formatter; the Debian package's tools.
+TEST="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev \
+clang-format desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils \
+groff-base dpkg-dev"
+# clang with its sanitizer and libFuzzer runtime and OpenMP, in Debian's default
+# version of clang.
+FUZZ="clang libclang-rt-dev libomp-dev"
+
+[ $# -eq 0 ] && set -- run test fuzz
+PACKAGES=""
+for purpose in "$@"; do
+  case "$purpose" in
+    run) PACKAGES="$PACKAGES $RUN" ;;
+    test) PACKAGES="$PACKAGES $RUN $TEST" ;;
+    fuzz) PACKAGES="$PACKAGES $RUN $FUZZ" ;;
+    *)
+      echo "install-deps.sh: no purpose '$purpose' (run, test or fuzz)" >&2
+      exit 2
+      ;;
+  esac
+done
+
 missing=""
 for p in $PACKAGES; do
+  case " $missing " in *" $p "*) continue ;; esac
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"
   fi

@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "tests/editor_fixture.h"
+#include "tests/pipe_watchdog.h"
 
 namespace vellamor {
 namespace {
@@ -107,6 +108,37 @@ TEST(WindowCommand, AFileThatCannotBeLoadedGivesOneLineAndStatus1) {
     EXPECT_EQ(outcome.status, 1) << name;
     EXPECT_EQ(Lines(outcome.err), 1) << outcome.err;
     EXPECT_NE(outcome.err.find(name), std::string::npos) << outcome.err;
+  }
+}
+
+// What follows "FILE: " in a one-line message.
+std::string ReasonAfter(const std::string& message, const std::string& file) {
+  const std::size_t at = message.find(file + ": ");
+  if (at == std::string::npos) return "(no reason in: " + message + ")";
+  std::string reason = message.substr(at + file.size() + 2);
+  if (!reason.empty() && reason.back() == '\n') reason.pop_back();
+  return reason;
+}
+
+TEST(WindowCommand, GivesTheConvertersReasonForAFileThatCannotBeRead) {
+  TempFolder dir;
+  std::filesystem::create_directory(dir / "FOLDER.scn");
+  ASSERT_TRUE(support::MakePipe(dir / "PIPE.scn"));
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"MISSING.scn", "no such file"},
+      {"FOLDER.scn", "is a folder"},
+      {"PIPE.scn", "not a regular file"},
+  };
+  for (const auto& [name, reason] : cases) {
+    const std::string path = (dir / name).string();
+    const Outcome window = RunWindowProgram(path);
+    EXPECT_EQ(window.status, 1) << name;
+    EXPECT_EQ(ReasonAfter(window.err, path), reason);
+    const std::string command = std::string(VELLAMOR_CONVERT_BINARY) + " " + path + " " +
+                                (dir / "out.png").string() + " 2>" + (dir / "err").string();
+    EXPECT_NE(std::system(command.c_str()), 0);
+    const std::vector<std::uint8_t> err = support::ReadBytes(dir / "err");
+    EXPECT_EQ(ReasonAfter(std::string(err.begin(), err.end()), path), reason);
   }
 }
 

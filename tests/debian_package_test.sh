@@ -47,7 +47,7 @@ echo "debian_package: $(basename "$deb")"
 [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] ||
   fail "architecture $(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libpng16-16; do
+for library in libsdl2-2.0-0 libpng16-16 libimagequant0 libgomp1; do
   grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends '$depends' lacks $library"
 done
 
@@ -56,6 +56,7 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/contents"
 expected=(
   ./usr/bin/vellamor
   ./usr/bin/vellamor-headless
+  ./usr/bin/vellamor-convert
   ./usr/share/vellamor/Vellamor.pal
   ./usr/share/vellamor/vellamor.doc
   ./usr/share/vellamor/vellamor.end
@@ -66,8 +67,10 @@ expected=(
   "./usr/share/metainfo/$id.metainfo.xml"
   ./usr/share/man/man1/vellamor.1.gz
   ./usr/share/man/man1/vellamor-headless.1.gz
+  ./usr/share/man/man1/vellamor-convert.1.gz
   ./usr/share/doc/vellamor/README.md
   ./usr/share/doc/vellamor/LICENSE
+  ./usr/share/doc/vellamor/copyright
 )
 for path in "${expected[@]}"; do
   grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
@@ -82,6 +85,38 @@ fi
 
 # --- The unpacked tree --------------------------------------------------------------
 dpkg-deb -x "$deb" "$work/root"
+# The copyright file is machine-readable: the format line, then paragraphs of fields,
+# every Files paragraph with its Copyright and License, every licence it names given
+# in full in a paragraph of its own.
+copyright=$work/root/usr/share/doc/vellamor/copyright
+if [[ -f $copyright ]]; then
+  if ! out=$(awk '
+    BEGIN { RS = ""; FS = "\n" }
+    NR == 1 && $1 != "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" {
+      print "the first line is not the format line"; bad = 1 }
+    {
+      files = copyright = 0; licence = ""
+      for (i = 1; i <= NF; i++) {
+        if ($i ~ /^[ \t]/) continue
+        if ($i !~ /^[A-Za-z-]+:/) { print "paragraph " NR ": not a field: " $i; bad = 1; continue }
+        if ($i ~ /^Files:/) files = 1
+        if ($i ~ /^Copyright:/) copyright = 1
+        if ($i ~ /^License:/) {
+          licence = $i; sub(/^License:[ \t]*/, "", licence)
+          if (i < NF && $(i + 1) ~ /^ /) given[licence] = 1
+        }
+      }
+      if (files && (!copyright || licence == "")) {
+        print "paragraph " NR ": Files without Copyright and License"; bad = 1 }
+      if (files) named[licence] = 1
+    }
+    END {
+      for (n in named) if (!(n in given)) { print "licence " n " is not given in full"; bad = 1 }
+      exit bad
+    }' "$copyright"); then
+    fail "the copyright file is not machine-readable: $out"
+  fi
+fi
 if ! out=$(appstreamcli validate-tree --no-net --no-color "$work/root" 2>&1); then
   fail "appstreamcli validate-tree: $out"
 elif grep -qE '^[EW]:' <<<"$out"; then

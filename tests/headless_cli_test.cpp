@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include "app/headless_command_line.h"
 #include "platform/errors.h"
 #include "platform/headless_backend.h"
 #include "tests/editor_fixture.h"
@@ -110,6 +111,48 @@ TEST(HeadlessCommand, FailsOnABadOptionOrScript) {
   EXPECT_NE(RunCommand("--dir " + dir.Path().string() + " --keys " + (dir / "bad.txt").string()),
             0);
   EXPECT_NE(RunCommand("--keys " + (dir / "absent.txt").string()), 0);
+}
+
+TEST(HeadlessCommand, HelpAndVersionEndAtOnceWithStatusZero) {
+  EXPECT_EQ(RunCommand("--help >/dev/null"), 0);
+  EXPECT_EQ(RunCommand("--dump x.json -h >/dev/null"), 0);
+  EXPECT_EQ(RunCommand("--version >/dev/null"), 0);
+  const std::string help = HeadlessHelpText();
+  EXPECT_EQ(help.rfind(HeadlessUsageLine() + "\n", 0), 0u) << help;
+  for (const char* option : {"--dir DIR", "--data DIR", "--keys FILE", "--png FILE", "--attrs FILE",
+                             "--dump FILE", "--help", "--version"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(HeadlessCommandLine, TakesEveryOption) {
+  const std::vector<std::string_view> arguments{"--dir", "D",      "--data=R", "--keys",
+                                                "-",     "--png",  "s.png",    "--attrs",
+                                                "s.a",   "--dump", "s.json"};
+  const HeadlessCommandLine line = ParseHeadlessCommandLine(arguments);
+  ASSERT_EQ(line.action, CommandAction::kRun) << line.error;
+  EXPECT_EQ(line.dir, "D");
+  EXPECT_EQ(line.data, "R");
+  EXPECT_EQ(line.keys, "-");
+  EXPECT_EQ(line.png, "s.png");
+  EXPECT_EQ(line.attrs, "s.a");
+  EXPECT_EQ(line.dump, "s.json");
+  const HeadlessCommandLine none = ParseHeadlessCommandLine({});
+  EXPECT_EQ(none.dir, ".");
+  EXPECT_FALSE(none.data || none.keys || none.png || none.attrs || none.dump);
+}
+
+TEST(HeadlessCommandLine, SaysWhatIsWrong) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"--bogus", "x"}, "unknown option --bogus"},
+      {{"--dir"}, "--dir needs a value"},
+      {{"script.keys"}, "unexpected argument script.keys"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    const HeadlessCommandLine line = ParseHeadlessCommandLine(arguments);
+    EXPECT_EQ(line.action, CommandAction::kUsageError) << error;
+    EXPECT_EQ(line.error, error);
+  }
 }
 
 }  // namespace

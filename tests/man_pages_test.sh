@@ -2,13 +2,15 @@
 # Checks the manual pages: each formats with groff (tables and all warnings on)
 # without a single warning, and its compressed copy, the one installed, holds the same.
 #
-# Usage: man_pages_test.sh <folder-of-the-built-pages>
+# Usage: man_pages_test.sh <folder-of-the-built-pages> <name>...
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: $0 <folder-of-the-built-pages>" >&2
+if [[ $# -lt 2 ]]; then
+  echo "usage: $0 <folder-of-the-built-pages> <name>..." >&2
   exit 1
 fi
+folder=$1
+shift
 command -v groff >/dev/null 2>&1 ||
   { echo "man_pages: groff is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 
@@ -18,8 +20,8 @@ fail() {
   failures=$((failures + 1))
 }
 
-for name in vellamor vellamor-headless; do
-  page=$1/$name.1
+for name in "$@"; do
+  page=$folder/$name.1
   if [[ ! -f $page ]]; then
     fail "no page $page"
     continue

@@ -1,0 +1,224 @@
+#include "convert/convert_command.h"
+
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "convert/conversions.h"
+#include "convert/convert_command_line.h"
+#include "convert/convert_error.h"
+#include "core/editor_state.h"
+#include "platform/ascii.h"
+#include "platform/errors.h"
+#include "platform/file_access.h"
+#include "platform/file_error_text.h"
+
+namespace vellamor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kProgram = "vellamor-convert";
+
+using Options = ConvertCommandLine;
+
+struct UsageError {
+  std::string message;
+};
+
+enum class Kind { kScreen, kPalette, kPng, kGimp, kUnknown };
+
+Kind KindOfExtension(std::string_view extension) {
+  const std::string upper = UpperAscii(extension);
+  if (upper == ".SCN") return Kind::kScreen;
+  if (upper == ".PAL") return Kind::kPalette;
+  if (upper == ".PNG") return Kind::kPng;
+  if (upper == ".GPL") return Kind::kGimp;
+  return Kind::kUnknown;
+}
+
+Kind KindOf(const fs::path& path) {
+  return KindOfExtension(path.extension().string());
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::kScreen:
+      return "a screen file (.scn)";
+    case Kind::kPalette:
+      return "a palette file (.PAL)";
+    case Kind::kPng:
+      return "a PNG image (.png)";
+    case Kind::kGimp:
+      return "a GIMP palette (.gpl)";
+    case Kind::kUnknown:
+      break;
+  }
+  return "an unknown kind of file";
+}
+
+struct Job {
+  fs::path input;
+  fs::path output;
+};
+
+bool Converts(Kind from, Kind to) {
+  return (from == Kind::kScreen && (to == Kind::kPng || to == Kind::kGimp)) ||
+         (from == Kind::kPng && to == Kind::kScreen) ||
+         (from == Kind::kPalette && to == Kind::kGimp) ||
+         (from == Kind::kGimp && to == Kind::kPalette);
+}
+
+// Refuses, before anything is read or written, what the options cannot do.
+void CheckJob(const Job& job, const Options& options) {
+  const Kind from = KindOf(job.input);
+  const Kind to = KindOf(job.output);
+  if (from == Kind::kUnknown) {
+    throw UsageError{job.input.string() +
+                     ": unknown kind of file (the extension must be .scn, .PAL, .png or .gpl)"};
+  }
+  if (to == Kind::kUnknown) {
+    throw UsageError{job.output.string() +
+                     ": unknown kind of file (the extension must be .scn, .PAL, .png or .gpl)"};
+  }
+  if (!Converts(from, to)) {
+    throw UsageError{job.input.string() + ": cannot convert " + KindName(from) + " to " +
+                     KindName(to)};
+  }
+  const bool needsMode = to == Kind::kScreen || to == Kind::kPalette;
+  if (needsMode && !options.modeDigit) {
+    throw UsageError{job.output.string() + ": --mode N is needed to write " + KindName(to)};
+  }
+  if (!needsMode && options.modeDigit) {
+    throw UsageError{"--mode is only for writing .scn and .PAL files; a .scn keeps its own mode"};
+  }
+  if (to != Kind::kPng && (options.scaleGiven || options.png.aspect)) {
+    throw UsageError{"--scale and --aspect are only for writing PNG images"};
+  }
+  if (from != Kind::kPng &&
+      (options.dithering != Dithering::kNone || options.fitting != Fitting::kExactSize)) {
+    throw UsageError{"--dither and --fit are only for reading PNG images"};
+  }
+}
+
+struct FileFailure {
+  fs::path file;
+  std::string reason;
+};
+
+std::vector<std::uint8_t> ReadInput(const fs::path& path) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    if (!ReadWholeFile(path, bytes)) {
+      throw FileFailure{path, FileErrorReason(error_code::kFileNotFound)};
+    }
+  } catch (const BasicError& e) {
+    throw FileFailure{path, FileErrorReason(e.code, path)};
+  }
+  return bytes;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
+}
+
+std::vector<std::uint8_t> Convert(const Job& job, const Options& options,
+                                  const std::vector<std::uint8_t>& input) {
+  const Kind from = KindOf(job.input);
+  const Kind to = KindOf(job.output);
+  if (from == Kind::kScreen && to == Kind::kPng) return ScreenFileToPng(input, options.png);
+  if (from == Kind::kPng) {
+    return PngToScreenFile(input, ModeOfDigit(*options.modeDigit), options.dithering,
+                           options.fitting);
+  }
+  if (to == Kind::kGimp) {
+    const std::string text =
+        ColourFileToGimpPalette(input, from == Kind::kScreen, job.input.stem().string());
+    return {text.begin(), text.end()};
+  }
+  const std::string_view text(reinterpret_cast<const char*>(input.data()), input.size());
+  return GimpPaletteToPaletteFile(text, ModeOfDigit(*options.modeDigit));
+}
+
+void RunJob(const Job& job, const Options& options) {
+  if (SameFile(job.input, job.output)) throw FileFailure{job.output, "is the input file itself"};
+  const std::vector<std::uint8_t> input = ReadInput(job.input);
+  std::vector<std::uint8_t> output;
+  try {
+    output = Convert(job, options, input);
+  } catch (const ConvertError& e) {
+    throw FileFailure{job.input, e.what()};
+  } catch (const BasicError& e) {
+    throw FileFailure{job.input, "cannot convert (error " + std::to_string(e.code) + ")"};
+  }
+  try {
+    ReplaceFile(job.output, output);
+  } catch (const BasicError& e) {
+    throw FileFailure{job.output, "cannot write: " + FileErrorReason(e.code, job.output)};
+  }
+}
+
+std::vector<Job> Jobs(const Options& options) {
+  std::vector<Job> jobs;
+  if (options.toFormat) {
+    if (options.files.empty()) throw UsageError{"--to needs at least one input file"};
+    const std::string extension = *ExtensionOfFormat(*options.toFormat);
+    for (const std::string& file : options.files) {
+      fs::path output(file);
+      output.replace_extension(extension);
+      jobs.push_back({file, output});
+    }
+  } else {
+    if (options.files.size() != 2) {
+      throw UsageError{options.files.size() < 2 ? "an input and an output file are needed"
+                                                : "too many files (use --to for several inputs)"};
+    }
+    jobs.push_back({options.files[0], options.files[1]});
+  }
+  for (const Job& job : jobs) CheckJob(job, options);
+  return jobs;
+}
+
+}  // namespace
+
+int RunConvertCommand(std::span<const std::string_view> arguments, std::ostream& out,
+                      std::ostream& err) {
+  const Options options = ParseConvertCommandLine(arguments);
+  std::vector<Job> jobs;
+  try {
+    switch (options.action) {
+      case CommandAction::kHelp:
+        out << ConvertHelpText();
+        return 0;
+      case CommandAction::kVersion:
+        out << ConvertVersionText();
+        return 0;
+      case CommandAction::kUsageError:
+        throw UsageError{options.error};
+      case CommandAction::kRun:
+        break;
+    }
+    jobs = Jobs(options);
+  } catch (const UsageError& e) {
+    err << kProgram << ": " << e.message << " (see " << kProgram << " --help)\n";
+    return kConvertBadUsage;
+  }
+  int status = 0;
+  for (const Job& job : jobs) {
+    try {
+      RunJob(job, options);
+    } catch (const FileFailure& failure) {
+      err << kProgram << ": " << failure.file.string() << ": " << failure.reason << "\n";
+      status = kConvertFailed;
+    } catch (const std::bad_alloc&) {
+      err << kProgram << ": " << job.input.string() << ": out of memory\n";
+      status = kConvertFailed;
+    }
+  }
+  return status;
+}
+
+}  // namespace vellamor
