@@ -7,6 +7,7 @@
 #include "app/error_handler.h"
 
 #include "core/cursor.h"
+#include "palette/picture_put_back.h"
 #include "platform/errors.h"
 
 namespace vellamor {
@@ -77,19 +78,7 @@ void HandleError(Editor& editor, int errorCode) {
   editor.con.Print("Press a key");
   editor.con.WaitKey();
 
-  editor.gfx.SetMode(s.ScreenMode());
-  for (int i = 1; i <= s.MaxColour(); ++i) {
-    try {
-      editor.gfx.SetPalette(i, s.paletteValues[static_cast<std::size_t>(i)]);
-    } catch (const BasicError&) {
-      // A value the adapter refuses keeps the mode's default colour.
-    }
-  }
-  try {
-    editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
-  } catch (const BasicError&) {
-    // screenStore holds no whole picture yet: the screen stays cleared.
-  }
+  PutBackPicture(editor, PutBackRule::kNeverFail);
   ToggleCursor(editor);
 }
 

@@ -40,30 +40,6 @@ RunResult RunHeadless(const RunOptions& options) {
 
 namespace {
 
-std::string JsonTextRow(const std::array<std::uint8_t, kTextColumns>& row) {
-  std::string out = "\"";
-  for (std::uint8_t code : row) {
-    if (code == 0) {
-      out += ' ';
-    } else if (code == '"' || code == '\\') {
-      out += '\\';
-      out += static_cast<char>(code);
-    } else if (code >= 32 && code < 127) {
-      out += static_cast<char>(code);
-    } else {
-      char32_t c = Cp437ToUnicode(code);
-      if (c < 32) {
-        char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-        out += buffer;
-      } else {
-        AppendUtf8(out, c);
-      }
-    }
-  }
-  return out + "\"";
-}
-
 // A string of printable ASCII and UTF-8 as a JSON string.
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
@@ -80,6 +56,20 @@ std::string JsonString(const std::string& text) {
     }
   }
   return out + "\"";
+}
+
+// A row of the text grid as UTF-8: a cell never written (0) as a blank, every other
+// code as the character code page 437 shows for it.
+std::string TextRowUtf8(const std::array<std::uint8_t, kTextColumns>& row) {
+  std::string out;
+  for (std::uint8_t code : row) {
+    if (code == 0) {
+      out += ' ';
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(code));
+    }
+  }
+  return out;
 }
 
 template <typename Range>
@@ -110,7 +100,7 @@ std::string DumpJson(const RunResult& result) {
   out << "  \"title\": " << JsonString(result.title) << ",\n";
   out << "  \"text\": [\n";
   for (int r = 0; r < kTextRows; ++r) {
-    out << "    " << JsonTextRow(a.text.grid[static_cast<std::size_t>(r)])
+    out << "    " << JsonString(TextRowUtf8(a.text.grid[static_cast<std::size_t>(r)]))
         << (r + 1 < kTextRows ? ",\n" : "\n");
   }
   out << "  ],\n";

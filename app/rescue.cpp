@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/file_error_text.h"
+#include "platform/free_names.h"
 
 namespace vellamor {
 namespace {
@@ -24,11 +25,7 @@ std::string Shown(const std::filesystem::path& path) {
 }  // namespace
 
 std::string FreeRescueName(const std::filesystem::path& folder) {
-  for (int number = 0; number < kMostRescues; ++number) {
-    const std::string name = RescueName(number);
-    if (!EntryExists(LookUpIgnoringCase(folder, name))) return name;
-  }
-  return "";
+  return FirstFreeName(folder, 0, kMostRescues - 1, RescueName, NameMatch::kIgnoringCase);
 }
 
 RescueResult RescuePicture(const EditorState& state, const AdapterState& screen,

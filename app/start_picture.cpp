@@ -5,7 +5,7 @@
 
 #include "core/cursor.h"
 #include "files/colour_file_layout.h"
-#include "palette/colour_tables.h"
+#include "palette/picture_put_back.h"
 #include "platform/errors.h"
 #include "platform/file_access.h"
 #include "platform/file_error_text.h"
@@ -63,9 +63,7 @@ void PutInStartPicture(Editor& editor, const StartPicture& picture) {
   std::copy(file.imageBlock.begin(), file.imageBlock.end(), s.screenStore.bytes.begin());
   s.pictureFile.name = picture.name;
 
-  editor.gfx.SetMode(s.ScreenMode());
-  ApplyPalette(editor);
-  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+  PutBackPicture(editor, PutBackRule::kWholePalette);
   ToggleCursor(editor);
 }
 

@@ -60,9 +60,7 @@ std::vector<std::uint8_t> ScreenFile(int digit) {
     picture.tables.paletteValues[i] = mode.startPalette[i];
   }
   if (mode.HasColourTables()) {
-    for (const Rgb6& c : DefaultDac()) {
-      picture.tables.rgbValues.push_back({c[0], c[1], c[2]});
-    }
+    picture.tables.rgbValues.assign(DefaultDac().begin(), DefaultDac().end());
   }
   for (int i = 0; i < mode.width * mode.height; ++i) {
     picture.attributes.push_back(

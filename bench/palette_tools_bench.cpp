@@ -26,7 +26,7 @@ class RandomPicture {
     std::uniform_int_distribution<int> component(0, 63);
     std::uniform_int_distribution<int> colour(firstUsed, 255);
     for (auto& rgb : s.rgbValues) {
-      for (auto& value : rgb) value = static_cast<std::int16_t>(component(random));
+      for (auto& value : rgb) value = static_cast<std::uint8_t>(component(random));
     }
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 320; ++x) machine.gfx.SetPixel(x, y, colour(random));
@@ -53,7 +53,7 @@ class RandomPicture {
   HeadlessBackend backend;
   EditorOnBackend machine;
   BlockImage picture;
-  std::vector<std::array<std::int16_t, 3>> rgbValues;
+  std::vector<Rgb6> rgbValues;
   PaletteToolsStay stay;
 };
 

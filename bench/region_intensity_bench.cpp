@@ -21,8 +21,8 @@ void BM_WholeScreenIntensity(benchmark::State& bench) {
     for (int x = 0; x < 320; ++x) gfx.SetPixel(x, y, (x * 7 + y * 13) & 127);
   }
   for (int c = 0; c < 256; ++c) {
-    state.rgbValues[static_cast<std::size_t>(c)] = {static_cast<std::int16_t>(c & 63),
-                                                    static_cast<std::int16_t>(c >> 2 & 63), 0};
+    state.rgbValues[static_cast<std::size_t>(c)] = {static_cast<std::uint8_t>(c & 63),
+                                                    static_cast<std::uint8_t>(c >> 2 & 63), 0};
   }
   ApplyPalette(editor);
   BlockImage picture(static_cast<std::size_t>(state.Mode().imageCells) + 1);

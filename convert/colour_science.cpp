@@ -40,10 +40,6 @@ const std::array<std::uint8_t, 256> kSixBit = MakeSixBitTable();
 
 }  // namespace
 
-float LinearOfComponent(std::uint8_t component) {
-  return kLinear[component];
-}
-
 std::uint8_t ComponentOfLinear(float linear) {
   const double c = std::clamp(static_cast<double>(linear), 0.0, 1.0);
   const double s = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
@@ -68,10 +64,6 @@ Oklab OklabOfLinear(const LinearRgb& c) {
 
 Oklab OklabOf(std::uint32_t rgb) {
   return OklabOfLinear(LinearOf(rgb));
-}
-
-int SixBitComponent(std::uint8_t component) {
-  return kSixBit[component];
 }
 
 Rgb6 SixBitColour(std::uint32_t rgb) {

@@ -25,8 +25,7 @@ struct LinearRgb {
   float b = 0;
 };
 
-// One sRGB component 0..255 in linear light, and back (rounded, clamped).
-float LinearOfComponent(std::uint8_t component);
+// A component in linear light as an sRGB component 0..255 (rounded, clamped).
 std::uint8_t ComponentOfLinear(float linear);
 
 LinearRgb LinearOf(std::uint32_t rgb);
@@ -40,9 +39,8 @@ inline float DistanceSquared(const Oklab& x, const Oklab& y) {
   return dl * dl + da * da + db * db;
 }
 
-// The 6-bit register component (0..63) whose shown 8-bit value is nearest to an
-// 8-bit component, and a whole 0xRRGGBB colour as register components.
-int SixBitComponent(std::uint8_t component);
+// A 0xRRGGBB colour as register components: each the 6-bit value (0..63) whose shown
+// 8-bit value is nearest.
 Rgb6 SixBitColour(std::uint32_t rgb);
 
 }  // namespace vellamor

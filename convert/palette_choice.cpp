@@ -290,7 +290,7 @@ ColourTables VgaTables(const ModeTableRow& mode, const std::vector<Rgb6>& colour
   ColourTables tables = EmptyTables(mode);
   for (std::size_t i = 0; i < colours.size() && i < kVgaColours; ++i) {
     const Rgb6& c = colours[i];
-    tables.rgbValues[i] = {c[0], c[1], c[2]};
+    tables.rgbValues[i] = c;
     tables.paletteValues[i] = PackDacValue(c[0], c[1], c[2]);
   }
   return tables;

@@ -15,6 +15,7 @@
 #include "core/region.h"
 #include "platform/block_image.h"
 #include "platform/console_services.h"
+#include "platform/dac_value.h"
 #include "platform/graphics_services.h"
 
 namespace vellamor {
@@ -104,9 +105,9 @@ struct EditorState {
   bool clipReady = false;  // clipImage holds a region
   int clipWidth = 0;
   int clipHeight = 0;
-  std::vector<std::int32_t> paletteValues;             // 0..MaxColour()
-  std::vector<std::array<std::int16_t, 3>> rgbValues;  // 256-colour mode: 0..255
-  std::vector<std::string> fontGlyphs;                 // index 32..126
+  std::vector<std::int32_t> paletteValues;  // 0..MaxColour()
+  std::vector<Rgb6> rgbValues;              // 256-colour mode: 0..255
+  std::vector<std::string> fontGlyphs;      // index 32..126
 
   // Image buffers (capacities in 8-byte cells fixed at start-up).
   BlockImage screenStore;

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   ColourTables tables;
   for (const Rgb6& c : DefaultDac()) {
     tables.paletteValues.push_back(PackDacValue(c[0], c[1], c[2]));
-    tables.rgbValues.push_back({c[0], c[1], c[2]});
+    tables.rgbValues.push_back(c);
   }
   // The cursor as start-up puts it, at the centre.
   const std::vector<std::uint8_t> bytes = EncodePaletteFile(mode, 160, 100, tables);

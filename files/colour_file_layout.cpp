@@ -1,7 +1,9 @@
 #include "files/colour_file_layout.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/block_image.h"
 #include "platform/dac_value.h"
 #include "platform/errors.h"
 
@@ -69,13 +71,12 @@ void WriteColourData(std::vector<std::uint8_t>& bytes, const ModeTableRow& mode,
   }
 }
 
-// The header of a whole-screen capture of the mode: word 0 is the width times the
-// bits per pixel of one plane, word 1 the height.
+// The block starts with the header of a whole-screen capture of the mode.
 bool HoldsWholeScreen(std::span<const std::uint8_t> block, const ModeTableRow& mode) {
   const ModeGeometry* geometry = FindModeGeometry(mode.screenMode);
-  if (geometry == nullptr || block.size() < 4) return false;
-  return Get16(block, 0) == mode.width * geometry->bitsPerPixelPerPlane &&
-         Get16(block, 2) == mode.height;
+  if (geometry == nullptr) return false;
+  const std::optional<BlockExtent> extent = BlockImageExtent(block, *geometry);
+  return extent && extent->width == mode.width && extent->height == mode.height;
 }
 
 }  // namespace
@@ -136,7 +137,7 @@ ColourTables DecodeColourTables(std::span<const std::uint8_t> bytes, const ModeT
     for (std::size_t i = 0; i < kRgbColours; ++i) {
       for (std::size_t k = 0; k < 3; ++k) {
         const int component = Get16(bytes, RgbBlockOffset(mode) + kRgbEntryBytes * i + 2 * k);
-        tables.rgbValues[i][k] = static_cast<std::int16_t>(DacComponent(component));
+        tables.rgbValues[i][k] = static_cast<std::uint8_t>(DacComponent(component));
       }
     }
   }

@@ -23,19 +23,19 @@
 // value outside its range.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "core/editor_state.h"
+#include "platform/dac_value.h"
 
 namespace vellamor {
 
 // The colour tables of one mode as a file holds them.
 struct ColourTables {
-  std::vector<std::int32_t> paletteValues;             // maxColour + 1 entries
-  std::vector<std::array<std::int16_t, 3>> rgbValues;  // 256 in mode 13, else none
+  std::vector<std::int32_t> paletteValues;  // maxColour + 1 entries
+  std::vector<Rgb6> rgbValues;              // 256 in mode 13, else none
 };
 
 // Where the colour data of the mode ends (P): the size of its palette files.

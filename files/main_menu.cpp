@@ -12,6 +12,7 @@
 #include "files/screen_files.h"
 #include "files/view_manual.h"
 #include "palette/colour_tables.h"
+#include "palette/picture_put_back.h"
 #include "platform/keys.h"
 
 namespace vellamor {
@@ -71,8 +72,7 @@ void MainMenu(Editor& editor) {
     }
 
     if (DecodeKey(key) == Key::kEscape) {
-      ReturnToGraphics(editor);
-      editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
+      PutBackPicture(editor, PutBackRule::kWholePalette);
       ToggleCursor(editor);
       return;
     }

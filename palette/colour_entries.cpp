@@ -14,11 +14,11 @@ void SetPaletteEntry(Editor& editor, int attribute, std::int32_t value) {
   s.paletteValues[static_cast<std::size_t>(attribute)] = value;
 }
 
-std::int32_t PackedValue(const RgbComponents& rgb) {
+std::int32_t PackedValue(const Rgb6& rgb) {
   return PackDacValue(rgb[0], rgb[1], rgb[2]);
 }
 
-void SetRgbEntry(Editor& editor, int attribute, const RgbComponents& rgb) {
+void SetRgbEntry(Editor& editor, int attribute, const Rgb6& rgb) {
   EditorState& s = editor.state;
   if (attribute < 0 || static_cast<std::size_t>(attribute) >= s.rgbValues.size()) {
     throw BasicError(error_code::kIllegalFunctionCall);

@@ -17,14 +17,14 @@ constexpr int kHighestCount = 32760;
 
 void ApplyColourTables(GraphicsServices& gfx, const ModeTableRow& mode,
                        std::span<const std::int32_t> paletteValues,
-                       std::span<const std::array<std::int16_t, 3>> rgbValues) {
+                       std::span<const Rgb6> rgbValues) {
   if (mode.HasColourTables()) {
     // Red, green and blue of colours 0..255 in order, loaded into the colour
     // registers at once.
     std::array<std::uint8_t, 3 * kColours> dacBlock{};
     for (std::size_t i = 0; i < kColours && i < rgbValues.size(); ++i) {
       for (std::size_t c = 0; c < 3; ++c) {
-        dacBlock[3 * i + c] = static_cast<std::uint8_t>(rgbValues[i][c]);
+        dacBlock[3 * i + c] = rgbValues[i][c];
       }
     }
     gfx.LoadColourRegisters(dacBlock);

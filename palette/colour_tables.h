@@ -2,11 +2,11 @@
 // counting and remapping the colours of the 256-colour picture.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 
 #include "core/editor_state.h"
+#include "platform/dac_value.h"
 
 namespace vellamor {
 
@@ -18,7 +18,7 @@ void ApplyPalette(Editor& editor);
 // not 0 ("not set"), so that the others keep the mode's default colours.
 void ApplyColourTables(GraphicsServices& gfx, const ModeTableRow& mode,
                        std::span<const std::int32_t> paletteValues,
-                       std::span<const std::array<std::int16_t, 3>> rgbValues);
+                       std::span<const Rgb6> rgbValues);
 // Prints "Current Palette:" and draws the 256 colours as a framed strip of lines.
 void ShowCurrentPalette(Editor& editor);
 // Counts the colours of the picture in screenStore into colourCounts (stopping at

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/dac_value.h"
+
 namespace vellamor {
 
 inline constexpr int kTextColumns = 80;
@@ -67,8 +69,8 @@ struct AdapterState {
   int mode = 0;
   ModeGeometry geometry{};           // of the current mode
   std::vector<std::uint8_t> pixels;  // width x height attributes, row by row (graphics)
-  std::array<std::uint32_t, 16> paletteRegisters{};    // attribute -> colour value (not mode 13)
-  std::array<std::array<std::uint8_t, 3>, 256> dac{};  // 6-bit R, G, B
+  std::array<std::uint32_t, 16> paletteRegisters{};  // attribute -> colour value (not mode 13)
+  std::array<Rgb6, 256> dac{};
   std::array<std::uint8_t, kTextMemoryBytes> textMemory{};  // character, attribute pairs
   TextState text{};
   // Graphics pen (the last point referenced) and the drawing language's state.

@@ -83,6 +83,7 @@ std::uint8_t GatherPlane(std::uint64_t eight, int plane) {
 template <int kPlanes>
 void PackBitRow(const std::uint8_t* src, int width, std::size_t planeBytes, std::uint8_t* out) {
   auto scatter = [planeBytes](std::uint64_t eight, std::uint8_t* to) {
+    static_cast<void>(planeBytes);  // used only with four planes
     to[0] = GatherPlane(eight, 0);
     if constexpr (kPlanes == 4) {
       to[planeBytes] = GatherPlane(eight, 1);
@@ -225,6 +226,16 @@ std::size_t BlockImageBytes(int mode, int width, int height) {
                  static_cast<std::size_t>(height);
 }
 
+std::optional<BlockExtent> BlockImageExtent(std::span<const std::uint8_t> block,
+                                            const ModeGeometry& geometry) {
+  const int bits = geometry.bitsPerPixelPerPlane;
+  if (block.size() < 4 || !geometry.graphics || bits <= 0) return std::nullopt;
+  const int word0 = static_cast<std::int16_t>(block[0] | (block[1] << 8));
+  const int height = static_cast<std::int16_t>(block[2] | (block[3] << 8));
+  if (word0 <= 0 || height <= 0 || word0 % bits != 0) return std::nullopt;
+  return BlockExtent{word0 / bits, height};
+}
+
 void GraphicsServices::Capture(int x1, int y1, int x2, int y2, BlockImage& buffer) {
   graphics_detail::RequireGraphics(adapter_);
   const int left = x1 < x2 ? x1 : x2;
@@ -259,17 +270,12 @@ void GraphicsServices::Capture(int x1, int y1, int x2, int y2, BlockImage& buffe
 
 void GraphicsServices::Put(int x, int y, const BlockImage& buffer, PutAction action) {
   graphics_detail::RequireGraphics(adapter_);
-  const std::size_t size = buffer.bytes.size();
-  if (size < 4) throw BasicError(error_code::kIllegalFunctionCall);
-  const std::uint8_t* in = buffer.bytes.data();
-  const auto word0 = static_cast<std::int16_t>(in[0] | (in[1] << 8));
-  const auto height = static_cast<std::int16_t>(in[2] | (in[3] << 8));
   const ModeGeometry& g = adapter_.geometry;
-  if (word0 <= 0 || height <= 0 || word0 % g.bitsPerPixelPerPlane != 0) {
-    throw BasicError(error_code::kIllegalFunctionCall);
-  }
-  const int width = word0 / g.bitsPerPixelPerPlane;
-  if (BlockImageBytes(Mode(), width, height) > size) {
+  const std::optional<BlockExtent> extent = BlockImageExtent(buffer.bytes, g);
+  if (!extent) throw BasicError(error_code::kIllegalFunctionCall);
+  const int width = extent->width;
+  const int height = extent->height;
+  if (BlockImageBytes(Mode(), width, height) > buffer.bytes.size()) {
     throw BasicError(error_code::kIllegalFunctionCall);
   }
   if (x < 0 || y < 0 || static_cast<long long>(x) + width > Width() ||
@@ -279,7 +285,7 @@ void GraphicsServices::Put(int x, int y, const BlockImage& buffer, PutAction act
 
   const Layout layout = LayoutFor(g, width);
   const std::size_t rowBytes = layout.planeBytes * static_cast<std::size_t>(layout.planes);
-  in += 4;
+  const std::uint8_t* in = buffer.bytes.data() + 4;
   std::uint8_t* dst = adapter_.pixels.data() + static_cast<std::size_t>(y) * Width() + x;
   const auto screenWidth = static_cast<std::size_t>(Width());
   if (action == PutAction::kXor) {

@@ -10,7 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
+
+#include "platform/adapter_state.h"
 
 namespace vellamor {
 
@@ -26,5 +30,17 @@ struct BlockImage {
 // Bytes a capture of a width x height rectangle needs in the given mode
 // (4 header bytes included), or 0 for a mode without graphics.
 std::size_t BlockImageBytes(int mode, int width, int height);
+
+// The rectangle that a block image's header gives, in pixels.
+struct BlockExtent {
+  int width = 0;
+  int height = 0;
+};
+
+// The rectangle that the header at the start of block gives in the graphics mode of
+// geometry; nullopt when there is no header (fewer than 4 bytes) or it gives no
+// rectangle: a width or height below 1, or a word 0 that is no whole number of pixels.
+std::optional<BlockExtent> BlockImageExtent(std::span<const std::uint8_t> block,
+                                            const ModeGeometry& geometry);
 
 }  // namespace vellamor

@@ -1,4 +1,5 @@
-// The PaletteValue of the 256-colour mode: red + 256 x green + 65536 x blue, each
+// The colours of the DAC: a colour as its 6-bit red, green and blue, and the
+// PaletteValue of the 256-colour mode, red + 256 x green + 65536 x blue, each
 // component 0..63, as the palette service takes it for one DAC entry.
 #pragma once
 
@@ -6,6 +7,10 @@
 #include <cstdint>
 
 namespace vellamor {
+
+// Red, green and blue, each 0..63: a DAC entry, and every colour table that holds
+// colours as the DAC takes them.
+using Rgb6 = std::array<std::uint8_t, 3>;
 
 // A DAC component keeps its low six bits, as the adapter took it.
 constexpr int DacComponent(int value) {

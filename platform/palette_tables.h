@@ -5,10 +5,9 @@
 #include <cstdint>
 
 #include "platform/adapter_state.h"
+#include "platform/dac_value.h"
 
 namespace vellamor {
-
-using Rgb6 = std::array<std::uint8_t, 3>;  // red, green, blue, 0..63
 
 // The 16 standard colours as 6-bit DAC values (brown is 42, 21, 0).
 const std::array<Rgb6, 16>& StandardColours();

@@ -1,5 +1,5 @@
-// The SDL2 window backend: one resizable window, the keyboard and the speaker.
-// Only its source file includes SDL.
+// The SDL2 window backend: one resizable window, the keyboard and the speaker; the
+// window backend (window_backend.h) on an SDL host. Only its source file includes SDL.
 #pragma once
 
 #include <filesystem>

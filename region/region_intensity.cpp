@@ -24,7 +24,7 @@ constexpr std::int16_t kTakenCount = 32000;
 
 using Rgb = std::array<int, 3>;
 
-Rgb Shifted(const std::array<std::int16_t, 3>& rgb, int factor) {
+Rgb Shifted(const Rgb6& rgb, int factor) {
   return {rgb[0] + factor, rgb[1] + factor, rgb[2] + factor};
 }
 
@@ -49,9 +49,9 @@ int FreeEntry(const EditorState& s) {
 
 // Gives entry k the shifted colour, clamped into 0..63, in the tables and at once on the screen.
 void MakeEntry(Editor& editor, int k, const Rgb& shifted) {
-  RgbComponents rgb{};
+  Rgb6 rgb{};
   for (std::size_t i = 0; i < 3; ++i) {
-    rgb[i] = static_cast<std::int16_t>(std::clamp(shifted[i], 0, kHighestComponent));
+    rgb[i] = static_cast<std::uint8_t>(std::clamp(shifted[i], 0, kHighestComponent));
   }
   SetRgbEntry(editor, k, rgb);
 }

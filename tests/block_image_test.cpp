@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ struct ModeFacts {
   std::size_t imageCells;
 };
 
+void PrintTo(const ModeFacts& c, std::ostream* out) {
+  *out << "mode " << c.mode;
+}
+
 const ModeFacts kModes[] = {{1, 2, 1, 2048}, {2, 1, 1, 2048},  {7, 1, 4, 4096},
                             {8, 1, 4, 8192}, {9, 1, 4, 16384}, {13, 8, 1, 8192}};
 
@@ -67,6 +72,10 @@ TEST_P(GfxBlockModeTest, HeaderAndSizeFollowTheLayout) {
     s.gfx.Capture(5 + width - 1, 9, 5, 7, image);
     EXPECT_EQ(Word(image, 0), width * m.bitsPerPixel);
     EXPECT_EQ(Word(image, 2), 3);
+    const std::optional<BlockExtent> extent = BlockImageExtent(image.bytes, s.adapter.geometry);
+    ASSERT_TRUE(extent.has_value()) << width;
+    EXPECT_EQ(extent->width, width);
+    EXPECT_EQ(extent->height, 3);
     const std::size_t planeRow = (static_cast<std::size_t>(width) * m.bitsPerPixel + 7) / 8;
     EXPECT_EQ(BlockImageBytes(m.mode, width, 3), 4 + planeRow * m.planes * 3) << width;
   }

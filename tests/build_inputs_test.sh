@@ -34,12 +34,19 @@ if glob=$(grep -rn --include=CMakeLists.txt --include='*.cmake' 'file(GLOB' "$so
 fi
 
 mkdir "$work/empty"
-for case in "VELLAMOR_CONSOLE_FONTS console-setup-linux" "VELLAMOR_HERSHEY_FONTS hershey-fonts-data"; do
+cases=("VELLAMOR_CONSOLE_FONTS console-setup-linux" "VELLAMOR_HERSHEY_FONTS hershey-fonts-data")
+for case in "${cases[@]}"; do  # both configures at once
   read -r variable package <<<"$case"
-  if cmake -S "$source" -B "$work/build-$variable" "-D$variable=$work/empty" >"$work/log" 2>&1; then
+  cmake -S "$source" -B "$work/build-$variable" "-D$variable=$work/empty" >"$work/$variable.log" 2>&1 &&
+    touch "$work/$variable.configured" &
+done
+wait
+for case in "${cases[@]}"; do
+  read -r variable package <<<"$case"
+  if [[ -e $work/$variable.configured ]]; then
     fail "a configure with an empty $variable succeeded"
-  elif ! grep -q "$package" "$work/log"; then
-    fail "a configure with an empty $variable does not name $package: $(cat "$work/log")"
+  elif ! grep -q "$package" "$work/$variable.log"; then
+    fail "a configure with an empty $variable does not name $package: $(cat "$work/$variable.log")"
   fi
 done
 

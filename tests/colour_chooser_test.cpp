@@ -15,9 +15,6 @@ namespace {
 using support::EditorMachine;
 using support::RunKeys;
 
-using Rgb = std::array<std::int16_t, 3>;
-using Dac = std::array<std::uint8_t, 3>;
-
 // Runs the chooser to its end on Esc or Enter (the script must contain one).
 void Choose(EditorMachine& m, int drawColour) {
   m.state.drawColour = drawColour;
@@ -171,8 +168,8 @@ TEST(ChooserLayout6, ComponentsMakeTheEighteenBitValue) {
   m.state.rgbValues[0] = {0, 0, 0};
   Choose(m, 0);
   EXPECT_EQ(m.state.paletteValues[0], 1971210);
-  EXPECT_EQ(m.state.rgbValues[0], (Rgb{10, 20, 30}));
-  EXPECT_EQ(m.adapter.dac[0], (Dac{10, 20, 30}));
+  EXPECT_EQ(m.state.rgbValues[0], (Rgb6{10, 20, 30}));
+  EXPECT_EQ(m.adapter.dac[0], (Rgb6{10, 20, 30}));
   EXPECT_EQ(m.state.drawColour, 0);
 }
 
@@ -180,9 +177,9 @@ TEST(ChooserLayout6, ComponentsAreHeldAt0And63) {
   EditorMachine m(6, "{Space}{Up*2}{Right}{Down*2}{Right}{Up}{Esc}");
   m.state.rgbValues[200] = {63, 0, 7};
   Choose(m, 200);
-  EXPECT_EQ(m.state.rgbValues[200], (Rgb{63, 0, 8}));
+  EXPECT_EQ(m.state.rgbValues[200], (Rgb6{63, 0, 8}));
   EXPECT_EQ(m.state.paletteValues[200], 63 + 65536 * 8);
-  EXPECT_EQ(m.adapter.dac[200], (Dac{63, 0, 8}));
+  EXPECT_EQ(m.adapter.dac[200], (Rgb6{63, 0, 8}));
 }
 
 TEST(ChooserLayout6, ComponentChoiceWrapsAndOnlyTheSelectedAttributeChanges) {
@@ -191,8 +188,8 @@ TEST(ChooserLayout6, ComponentChoiceWrapsAndOnlyTheSelectedAttributeChanges) {
   const auto rgbBefore = m.state.rgbValues;
   const auto dacBefore = m.adapter.dac;
   Choose(m, 104);
-  const Rgb expected{static_cast<std::int16_t>(rgbBefore[104][0] + 2), rgbBefore[104][1],
-                     static_cast<std::int16_t>(rgbBefore[104][2] + 1)};
+  const Rgb6 expected{static_cast<std::uint8_t>(rgbBefore[104][0] + 2), rgbBefore[104][1],
+                      static_cast<std::uint8_t>(rgbBefore[104][2] + 1)};
   EXPECT_EQ(m.state.rgbValues[104], expected);
   for (std::size_t a = 0; a < 256; ++a) {
     if (a == 104) continue;
@@ -263,9 +260,9 @@ TEST(ChooserFromMainLoop, F1ChoosesTheColourAndLeavesThePicture) {
 TEST(ChooserFromMainLoop, Mode13EditKeepsBothTables) {
   RunResult r = RunKeys("6{F1}{Right}{Space}{Up*3}{Right}{Up}{Enter}");
   EXPECT_EQ(r.state.drawColour, 16);  // grey 0: (0, 0, 0)
-  EXPECT_EQ(r.state.rgbValues[16], (Rgb{3, 1, 0}));
+  EXPECT_EQ(r.state.rgbValues[16], (Rgb6{3, 1, 0}));
   EXPECT_EQ(r.state.paletteValues[16], 3 + 256);
-  EXPECT_EQ(r.adapter.dac[16], (Dac{3, 1, 0}));
+  EXPECT_EQ(r.adapter.dac[16], (Rgb6{3, 1, 0}));
 }
 
 // --- Bad state ----------------------------------------------------------------------
@@ -300,11 +297,11 @@ TEST(ChooserBadInput, ForeignPaletteValuesWrapIntoRange) {
 
 TEST(ChooserBadInput, ForeignComponentsAreHeldIntoRange) {
   EditorMachine m(6, "{Space}{Up}{Esc}");
-  m.state.rgbValues[30] = {100, -5, 7};
+  m.state.rgbValues[30] = {100, 200, 7};
   Choose(m, 30);
-  EXPECT_EQ(m.state.rgbValues[30], (Rgb{63, 0, 7}));
-  EXPECT_EQ(m.state.paletteValues[30], 63 + 65536 * 7);
-  EXPECT_EQ(m.adapter.dac[30], (Dac{63, 0, 7}));
+  EXPECT_EQ(m.state.rgbValues[30], (Rgb6{63, 63, 7}));
+  EXPECT_EQ(m.state.paletteValues[30], 63 + 256 * 63 + 65536 * 7);
+  EXPECT_EQ(m.adapter.dac[30], (Rgb6{63, 63, 7}));
 }
 
 }  // namespace

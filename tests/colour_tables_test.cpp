@@ -13,7 +13,7 @@ using support::PixelAt;
 
 TEST(ApplyPalette, InMode13BuildsPaletteValuesAndLoadsTheDac) {
   EditorMachine m(6);
-  const std::pair<std::array<std::int16_t, 3>, std::int32_t> cases[] = {
+  const std::pair<Rgb6, std::int32_t> cases[] = {
       {{63, 0, 0}, 63}, {{0, 63, 0}, 16128}, {{0, 0, 63}, 4128768}, {{63, 63, 63}, 4144959}};
   for (std::size_t i = 0; i < 4; ++i) m.state.rgbValues[i] = cases[i].first;
   m.state.rgbValues[200] = {0, 0, 0};

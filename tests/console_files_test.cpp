@@ -23,6 +23,7 @@
 #include "platform/errors.h"
 #include "platform/headless_backend.h"
 #include "tests/error_of.h"
+#include "tests/ordinary_user.h"
 #include "tests/pipe_watchdog.h"
 
 namespace vellamor {
@@ -463,12 +464,15 @@ TEST_F(FailedSaveTest, AFolderThatVanishedBeforeClosingLeavesThePreviousFileInta
 }
 
 TEST_F(FailedSaveTest, AWriteProtectedFolderLeavesThePreviousFileIntact) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
   WriteFile(work_ / "PIC.SCN", previous_);
-  fs::permissions(work_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(Save("PIC.SCN"), 70);
-  EXPECT_EQ(ErrorOf([&] { Con().Delete("PIC.SCN"); }), 70);
-  fs::permissions(work_, fs::perms::owner_all);
+  {
+    const support::OrdinaryUser user(root_);
+    if (!user.Problem().empty()) GTEST_SKIP() << user.Problem();
+    fs::permissions(work_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(Save("PIC.SCN"), 70);
+    EXPECT_EQ(ErrorOf([&] { Con().Delete("PIC.SCN"); }), 70);
+    fs::permissions(work_, fs::perms::owner_all);
+  }
   EXPECT_EQ(ReadFile(work_ / "PIC.SCN"), previous_);
   ExpectClosedAndClean(work_, "PIC.SCN");
 }

@@ -43,7 +43,7 @@ TEST(ConvertPhotoToVga, AtMost256ColoursCloseToTheImage) {
   EXPECT_LE(used.size(), 256u);
   EXPECT_GT(used.size(), 200u);  // a photograph needs nearly all of them
   for (std::size_t i = 0; i < 256; ++i) {
-    for (const std::int16_t c : plain.tables.rgbValues[i]) ASSERT_TRUE(c >= 0 && c <= 63);
+    for (const std::uint8_t c : plain.tables.rgbValues[i]) ASSERT_LE(c, 63);
     const auto& rgb = plain.tables.rgbValues[i];
     EXPECT_EQ(plain.tables.paletteValues[i], rgb[0] + 256 * rgb[1] + 65536 * rgb[2]);
   }
@@ -159,8 +159,8 @@ TEST(ConvertPaletteChoice, FewColoursInTheVgaModeAreExactAtSixBits) {
   for (int i = 0; i < 320 * 200; ++i) image.pixels.push_back(i % 2 ? 0x817F02 : 0x000000);
   const ScreenPicture picture =
       ConvertImage(AsPng(image), mode, Dithering::kErrorDiffusion, Fitting::kExactSize);
-  EXPECT_EQ(picture.tables.rgbValues[0], (std::array<std::int16_t, 3>{0, 0, 0}));
-  EXPECT_EQ(picture.tables.rgbValues[1], (std::array<std::int16_t, 3>{32, 31, 0}));
+  EXPECT_EQ(picture.tables.rgbValues[0], (Rgb6{0, 0, 0}));
+  EXPECT_EQ(picture.tables.rgbValues[1], (Rgb6{32, 31, 0}));
   EXPECT_EQ(picture.attributes[1], 1);
   EXPECT_EQ(picture.attributes[2], 0);
 }

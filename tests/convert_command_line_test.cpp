@@ -2,6 +2,7 @@
 // itself (exit status, messages, files) is tested by running it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ struct Mistake {
   std::vector<std::string_view> arguments;
   const char* error;
 };
+
+void PrintTo(const Mistake& mistake, std::ostream* out) {
+  for (const std::string_view argument : mistake.arguments) *out << argument << ' ';
+}
 
 class ConvertCommandLineMistake : public ::testing::TestWithParam<Mistake> {};
 

@@ -30,7 +30,7 @@ inline ColourTables StartTables(const ModeTableRow& mode) {
   if (mode.HasColourTables()) {
     for (std::size_t i = 0; i < 256; ++i) {
       const Rgb6& c = DefaultDac()[i];
-      tables.rgbValues[i] = {c[0], c[1], c[2]};
+      tables.rgbValues[i] = c;
       tables.paletteValues[i] = PackDacValue(c[0], c[1], c[2]);
     }
   } else {

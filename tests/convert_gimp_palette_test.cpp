@@ -84,8 +84,8 @@ TEST(ConvertGimpPaletteImport, HandMadePaletteWithCommentsNamesAndCrLf) {
   // Mode 6: 6 bits a component, exact.
   const ModeTableRow& vga = ModeOfDigit(6);
   const ColourTables rgb = DecodeColourTables(GimpPaletteToPaletteFile(text, vga), vga);
-  EXPECT_EQ(rgb.rgbValues[0], (std::array<std::int16_t, 3>{63, 0, 0}));
-  EXPECT_EQ(rgb.rgbValues[2], (std::array<std::int16_t, 3>{22, 22, 62}));
+  EXPECT_EQ(rgb.rgbValues[0], (Rgb6{63, 0, 0}));
+  EXPECT_EQ(rgb.rgbValues[2], (Rgb6{22, 22, 62}));
   EXPECT_EQ(rgb.paletteValues[0], 63);
 }
 

@@ -56,8 +56,8 @@ ColourTables ChangedTables(const ModeTableRow& mode) {
         const int r = static_cast<int>(random() % 64);
         const int g = static_cast<int>(random() % 64);
         const int b = static_cast<int>(random() % 64);
-        tables.rgbValues[i] = {static_cast<std::int16_t>(r), static_cast<std::int16_t>(g),
-                               static_cast<std::int16_t>(b)};
+        tables.rgbValues[i] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                               static_cast<std::uint8_t>(b)};
         tables.paletteValues[i] = PackDacValue(r, g, b);
       }
       break;

@@ -48,6 +48,10 @@ struct OutOfRangeCase {
   const char* keysAfterLoad;  // what the campaign typed after loading the file
 };
 
+void PrintTo(const OutOfRangeCase& c, std::ostream* out) {
+  *out << "digit " << c.digit << " component " << c.component << " value " << c.value;
+}
+
 class OutOfRangeValues : public ::testing::TestWithParam<OutOfRangeCase> {};
 
 // Loaded, applied and edited in the chooser, every value stays in the adapter's range
@@ -65,7 +69,7 @@ TEST_P(OutOfRangeValues, AreReducedAsTheAdapterTakesThem) {
     EXPECT_EQ(value & ~bits, 0) << keys << ": " << value;
   }
   for (const auto& rgb : r.state.rgbValues) {
-    for (const std::int16_t component : rgb) {
+    for (const std::uint8_t component : rgb) {
       EXPECT_GE(component, 0);
       EXPECT_LE(component, 63);
     }
@@ -85,8 +89,7 @@ TEST(OutOfRangeValues, TheDefaultPaletteFileIsReducedToo) {
   TempFolder dir;
   WriteBytes(dir / "Vellamor.pal", PaletteFileOf(6, 0x7FFF7FFF, 0x7FFF));
   const RunResult r = RunKeys("6", dir.Path());
-  for (const auto& rgb : r.state.rgbValues)
-    EXPECT_EQ(rgb, (std::array<std::int16_t, 3>{63, 63, 63}));
+  for (const auto& rgb : r.state.rgbValues) EXPECT_EQ(rgb, (Rgb6{63, 63, 63}));
   for (const std::int32_t value : r.state.paletteValues) EXPECT_EQ(value, 0x3F3F3F);
 }
 
@@ -102,6 +105,10 @@ struct DamageCase {
   std::size_t headerAt;  // a damaged image header at this offset (0: none)
   const char* message;   // on the menu screen, row 14
 };
+
+void PrintTo(const DamageCase& c, std::ostream* out) {
+  *out << c.name << ", keys " << c.keys;
+}
 
 class DamagedLoad : public ::testing::TestWithParam<DamageCase> {};
 
@@ -157,6 +164,10 @@ struct EmptyFileCase {
   const char* keys;
   int messageRow;
 };
+
+void PrintTo(const EmptyFileCase& c, std::ostream* out) {
+  *out << c.name << ", keys " << c.keys;
+}
 
 class EmptyFileLoad : public ::testing::TestWithParam<EmptyFileCase> {};
 

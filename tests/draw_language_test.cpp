@@ -240,6 +240,10 @@ struct RotationCase {
   int angle;
 };
 
+void PrintTo(const RotationCase& c, std::ostream* out) {
+  *out << "mode " << c.mode << " angle " << c.angle;
+}
+
 class GfxDrawRotationTest : public ::testing::TestWithParam<RotationCase> {};
 
 TEST_P(GfxDrawRotationTest, RunsRedrawTheRectangleTurnedAboutThePen) {

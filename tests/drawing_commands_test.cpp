@@ -205,6 +205,10 @@ struct SprayCase {
   int dots;
 };
 
+void PrintTo(const SprayCase& c, std::ostream* out) {
+  *out << "digit " << c.digit << " " << c.keys;
+}
+
 class Spray : public ::testing::TestWithParam<SprayCase> {};
 
 TEST_P(Spray, DrawsATenthOfTheRegionRoundedHalfToEvenAllInside) {
@@ -286,6 +290,10 @@ struct FactorCase {
   const char* typed;
   int factor;
 };
+
+void PrintTo(const FactorCase& c, std::ostream* out) {
+  *out << c.typed;
+}
 
 class IntensityFactor : public ::testing::TestWithParam<FactorCase> {};
 

@@ -49,6 +49,10 @@ struct ModeCase {
   PaletteMeaning paletteMeaning;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  *out << "mode " << c.mode;
+}
+
 constexpr PaletteMeaning kStandard = PaletteMeaning::kStandardColour;
 
 const ModeCase kModeCases[] = {
@@ -186,6 +190,10 @@ struct PaletteCase {
   std::int32_t value;
   bool accepted;
 };
+
+void PrintTo(const PaletteCase& c, std::ostream* out) {
+  *out << "mode " << c.mode << " attribute " << c.attribute << " value " << c.value;
+}
 
 class GfxPaletteRangeTest : public ::testing::TestWithParam<PaletteCase> {};
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/headless_backend.h"
 #include "tests/editor_fixture.h"
@@ -14,22 +15,29 @@
 namespace vellamor {
 namespace {
 
+// The script is the text followed by plainKeys 'x' keys, made in the test body: every
+// test process builds every case at start, and a megabyte of keys there slows them all.
 struct LimitCase {
-  std::string script;
+  std::string_view text;
   bool accepted;
+  std::size_t plainKeys = 0;
+
+  std::string Script() const { return std::string(text) + std::string(plainKeys, 'x'); }
 };
 
 void PrintTo(const LimitCase& c, std::ostream* out) {
-  *out << '"' << c.script.substr(0, 40) << '"';
+  *out << '"' << c.text.substr(0, 40) << '"';
+  if (c.plainKeys > 0) *out << " and " << c.plainKeys << " x";
 }
 
 class KeyScriptLimit : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(KeyScriptLimit, RefusesScriptsOfTooManyKeys) {
+  const std::string script = GetParam().Script();
   if (GetParam().accepted) {
-    EXPECT_LE(ParseKeyScript(GetParam().script).size(), kMostScriptKeys);
+    EXPECT_LE(ParseKeyScript(script).size(), kMostScriptKeys);
   } else {
-    EXPECT_THROW(ParseKeyScript(GetParam().script), std::invalid_argument);
+    EXPECT_THROW(ParseKeyScript(script), std::invalid_argument);
   }
 }
 
@@ -39,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"{Up*1000000}", true}, LimitCase{"{Up*1000001}", false},
                       LimitCase{"{Up*999999}ab", false}, LimitCase{"{Up*999999}a", true},
                       LimitCase{"{Up*500000}{Down*500001}", false},
-                      LimitCase{std::string(kMostScriptKeys + 1, 'x'), false}));
+                      LimitCase{"", false, kMostScriptKeys + 1}));
 
 TEST(KeyScriptLimit, TheRunnerRefusesTheFoundScriptAtOnce) {
   const std::filesystem::path fixture = std::filesystem::path(VELLAMOR_SOURCE_DIR) /

@@ -83,6 +83,10 @@ struct PlaceCase {
   int cursorX, cursorY;
 };
 
+void PrintTo(const PlaceCase& c, std::ostream* out) {
+  *out << (*c.keys == '\0' ? "no keys" : c.keys);
+}
+
 class MagnifierPlacingMoves : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(MagnifierPlacingMoves, MoveTheMarkerHeldOnTheScreen) {
@@ -128,6 +132,10 @@ struct ViewCase {
   int firstCellRow, lastCellRow;  // rows of a cell below yH + 11
   int background;
 };
+
+void PrintTo(const ViewCase& c, std::ostream* out) {
+  *out << "digit " << c.digit;
+}
 
 class MagnifierView : public ::testing::TestWithParam<ViewCase> {};
 
@@ -205,6 +213,10 @@ struct ZoomMoveCase {
   const char* keys;  // after Enter, from the zoom cursor at (25, 25) with zoom step 1
   int x, y;          // the area pixel painted by the Space that follows
 };
+
+void PrintTo(const ZoomMoveCase& c, std::ostream* out) {
+  *out << (*c.keys == '\0' ? "no keys" : c.keys);
+}
 
 class MagnifierZoomCursor : public ::testing::TestWithParam<ZoomMoveCase> {};
 

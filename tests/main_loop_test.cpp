@@ -22,6 +22,10 @@ struct MoveCase {
   int cursorX, cursorY;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* out) {
+  *out << (*c.keys == '\0' ? "no keys" : c.keys);
+}
+
 class CursorMoves : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(CursorMoves, StepAndClampAtTheEdges) {

@@ -44,6 +44,10 @@ struct SizeCase {
   std::size_t size;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << "digit " << c.digit;
+}
+
 class PaletteFileSave : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(PaletteFileSave, HoldsTheHeaderAndTheColoursOnly) {
@@ -137,9 +141,9 @@ TEST(PaletteFileLoad, Mode13MergesEachTableByItsOwnTest) {
   WriteBytes(dir / "MIX.PAL", file);
   EXPECT_THROW(MainMenu(m.editor), ProgramEnd);
   EXPECT_EQ(m.state.paletteValues[1], 0x030201);
-  EXPECT_EQ(m.state.rgbValues[1], (std::array<std::int16_t, 3>{1, 2, 3}));
+  EXPECT_EQ(m.state.rgbValues[1], (Rgb6{1, 2, 3}));
   EXPECT_EQ(m.state.paletteValues[2], 222);
-  EXPECT_EQ(m.state.rgbValues[2], (std::array<std::int16_t, 3>{0, 0, 9}));
+  EXPECT_EQ(m.state.rgbValues[2], (Rgb6{0, 0, 9}));
 }
 
 TEST(PaletteFileLoad, AScreenFileNamedWithItsExtensionLoadsAsAPalette) {

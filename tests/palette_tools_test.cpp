@@ -27,17 +27,15 @@ using support::PixelAt;
 using support::RunKeys;
 using support::TextRow;
 
-using Rgb = std::array<std::int16_t, 3>;
-
 constexpr int kPixels = 320 * 200;
 
-Rgb MakeRgb(int red, int green, int blue) {
-  return {static_cast<std::int16_t>(red), static_cast<std::int16_t>(green),
-          static_cast<std::int16_t>(blue)};
+Rgb6 MakeRgb(int red, int green, int blue) {
+  return {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+          static_cast<std::uint8_t>(blue)};
 }
 
 // Entry c of the test palette: distinct colours, none of them black.
-Rgb DistinctColour(int c) {
+Rgb6 DistinctColour(int c) {
   return MakeRgb(c & 63, c >> 2, 1);
 }
 
@@ -45,7 +43,7 @@ Rgb DistinctColour(int c) {
 struct Snapshot {
   std::vector<std::uint8_t> pixels;
   std::vector<Rgb6> look;  // each pixel's colour as shown
-  std::vector<Rgb> rgbValues;
+  std::vector<Rgb6> rgbValues;
   std::vector<std::int32_t> paletteValues;
 };
 
@@ -58,8 +56,8 @@ class ToolsRun {
     for (int c = 0; c < 256; ++c) SetRgb(c, DistinctColour(c));
   }
 
-  void SetRgb(int c, Rgb rgb) { m.state.rgbValues[static_cast<std::size_t>(c)] = rgb; }
-  Rgb RgbOf(int c) const { return m.state.rgbValues[static_cast<std::size_t>(c)]; }
+  void SetRgb(int c, Rgb6 rgb) { m.state.rgbValues[static_cast<std::size_t>(c)] = rgb; }
+  Rgb6 RgbOf(int c) const { return m.state.rgbValues[static_cast<std::size_t>(c)]; }
   void Paint(int x1, int y1, int x2, int y2, int colour) {
     m.gfx.Line(x1, y1, x2, y2, colour, LineKind::kFilledBox);
   }
@@ -100,12 +98,9 @@ class ToolsRun {
 // paletteValues and the adapter's colours agree with rgbValues.
 void ExpectTablesAgree(const ToolsRun& t) {
   for (std::size_t c = 0; c < 256; ++c) {
-    const Rgb& rgb = t.m.state.rgbValues[c];
+    const Rgb6& rgb = t.m.state.rgbValues[c];
     ASSERT_EQ(t.m.state.paletteValues[c], rgb[0] + 256 * rgb[1] + 65536 * rgb[2]) << c;
-    ASSERT_EQ(t.m.adapter.dac[c],
-              (Rgb6{static_cast<std::uint8_t>(rgb[0]), static_cast<std::uint8_t>(rgb[1]),
-                    static_cast<std::uint8_t>(rgb[2])}))
-        << c;
+    ASSERT_EQ(t.m.adapter.dac[c], rgb) << c;
   }
 }
 
@@ -119,9 +114,9 @@ void ExpectRecoloured(const ToolsRun& t, Map expected) {
 }
 
 // Entries listed keep their colour or get the one given; every other entry is black.
-void ExpectOnlyEntries(const ToolsRun& t, const std::vector<std::pair<int, Rgb>>& entries) {
+void ExpectOnlyEntries(const ToolsRun& t, const std::vector<std::pair<int, Rgb6>>& entries) {
   for (int c = 0; c < 256; ++c) {
-    Rgb expected{0, 0, 0};
+    Rgb6 expected{0, 0, 0};
     for (const auto& [entry, rgb] : entries) {
       if (entry == c) expected = rgb;
     }
@@ -130,9 +125,9 @@ void ExpectOnlyEntries(const ToolsRun& t, const std::vector<std::pair<int, Rgb>>
 }
 
 // Entries listed have the colour given; every other entry is as before.
-void ExpectEntries(const ToolsRun& t, const std::vector<std::pair<int, Rgb>>& entries) {
+void ExpectEntries(const ToolsRun& t, const std::vector<std::pair<int, Rgb6>>& entries) {
   for (int c = 0; c < 256; ++c) {
-    Rgb expected = t.before.rgbValues[static_cast<std::size_t>(c)];
+    Rgb6 expected = t.before.rgbValues[static_cast<std::size_t>(c)];
     for (const auto& [entry, rgb] : entries) {
       if (entry == c) expected = rgb;
     }
@@ -140,13 +135,13 @@ void ExpectEntries(const ToolsRun& t, const std::vector<std::pair<int, Rgb>>& en
   }
 }
 
-constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb6 kBlack{0, 0, 0};
 
 // --- The menu -------------------------------------------------------------------
 
 TEST(PaletteToolsMenu, RowsTextAndStrip) {
   ToolsRun t("");
-  t.m.state.rgbValues = std::vector<Rgb>(256, kBlack);
+  t.m.state.rgbValues = std::vector<Rgb6>(256, kBlack);
   for (int c = 0; c < 256; ++c) t.SetRgb(c, MakeRgb(c % 40, 0, 0));
   t.SetRgb(99, MakeRgb(63, 63, 63));
   EXPECT_FALSE(t.Run());  // stops at the menu's first poll
@@ -202,7 +197,7 @@ TEST(PaletteToolsMenu, RowsTextAndStrip) {
 
 struct TextColourCase {
   const char* name;
-  std::vector<std::pair<int, Rgb>> entries;  // over an all-black palette
+  std::vector<std::pair<int, Rgb6>> entries;  // over an all-black palette
   int textColour;
 };
 
@@ -214,7 +209,7 @@ class MenuTextColour : public ::testing::TestWithParam<TextColourCase> {};
 
 TEST_P(MenuTextColour, IsTheLowestOfTheBrightestEntries) {
   ToolsRun t("");
-  t.m.state.rgbValues = std::vector<Rgb>(256, kBlack);
+  t.m.state.rgbValues = std::vector<Rgb6>(256, kBlack);
   for (const auto& [c, rgb] : GetParam().entries) t.SetRgb(c, rgb);
   t.Paint(0, 0, 319, 199, 3);
   EXPECT_FALSE(t.Run());
@@ -236,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PaletteToolsMenu, TextColourStaysWhenEveryEntryHasTurnedBlack) {
   ToolsRun t("A");
-  t.m.state.rgbValues = std::vector<Rgb>(256, kBlack);
+  t.m.state.rgbValues = std::vector<Rgb6>(256, kBlack);
   t.SetRgb(200, MakeRgb(10, 0, 0));  // the only bright entry, used by no pixel
   t.Paint(0, 0, 319, 199, 0);
   EXPECT_FALSE(t.Run());
@@ -283,7 +278,7 @@ TEST(PaletteToolsKeys, OtherKeysNeitherActNorRedraw) {
   EXPECT_EQ(t.m.backend.KeysLeft(), 0u);
 }
 
-class LowerCaseKey : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+class LowerCaseKey : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
 
 TEST_P(LowerCaseKey, ActsLikeTheCapital) {
   const auto run = [](const std::string& keys) {
@@ -366,6 +361,11 @@ void PaintRandomPicture(ToolsRun& t, PictureKind kind) {
 }
 
 using LookCase = std::tuple<PictureKind, const char*>;
+
+void PrintTo(const LookCase& c, std::ostream* out) {
+  const char* kinds[] = {"one colour", "some colours", "all colours", "all black"};
+  *out << kinds[static_cast<int>(std::get<0>(c))] << ", keys " << std::get<1>(c);
+}
 
 std::string LookCaseName(const LookCase& c, std::size_t index) {
   const char* kinds[] = {"OneColour", "SomeColours", "AllColours", "AllBlack"};
@@ -470,7 +470,7 @@ TEST_P(CombineSimilar, JoinsWithinTheRangeOfTheSurvivingColour) {
   ExpectRecoloured(t, [&](int old) { return target[static_cast<std::size_t>(old)]; });
   for (int k = 0; k < 256; ++k) {
     const bool joined = target[static_cast<std::size_t>(k)] != k;
-    const Rgb expected = joined ? kBlack : t.before.rgbValues[static_cast<std::size_t>(k)];
+    const Rgb6 expected = joined ? kBlack : t.before.rgbValues[static_cast<std::size_t>(k)];
     EXPECT_EQ(t.RgbOf(k), expected) << k;
   }
   ExpectTablesAgree(t);
@@ -517,8 +517,8 @@ TEST(EliminateRare, TheLowerOfTwoEquallyNearColoursIsTheTarget) {
   ASSERT_TRUE(t.Run());
   ExpectRecoloured(t, [](int c) { return c == 40 ? 30 : c; });
   EXPECT_EQ(t.RgbOf(40), kBlack);
-  EXPECT_EQ(t.RgbOf(30), (Rgb{22, 20, 20}));
-  EXPECT_EQ(t.RgbOf(50), (Rgb{20, 18, 20}));
+  EXPECT_EQ(t.RgbOf(30), (Rgb6{22, 20, 20}));
+  EXPECT_EQ(t.RgbOf(50), (Rgb6{20, 18, 20}));
   EXPECT_EQ(t.m.state.colourCounts[40], 10);  // the counts stay as they were
   ExpectTablesAgree(t);
 }
@@ -537,7 +537,7 @@ TEST(EliminateRare, ColoursFoldedIntoAFoldedColourFollowItsTarget) {
   ExpectRecoloured(t, [](int c) { return c == 10 || c == 20 ? 30 : c; });
   EXPECT_EQ(t.RgbOf(10), kBlack);
   EXPECT_EQ(t.RgbOf(20), kBlack);
-  EXPECT_EQ(t.RgbOf(30), (Rgb{25, 20, 20}));
+  EXPECT_EQ(t.RgbOf(30), (Rgb6{25, 20, 20}));
 }
 
 class RareLimitBelowTwo : public ::testing::TestWithParam<const char*> {};

@@ -59,6 +59,10 @@ struct EnterCase {
   bool stamped;  // the image replaces the picture; else it is XOR-ed with it
 };
 
+void PrintTo(const EnterCase& c, std::ostream* out) {
+  *out << c.key << " on " << c.background;
+}
+
 class PasteEnter : public ::testing::TestWithParam<EnterCase> {};
 
 TEST_P(PasteEnter, LeavesTheImageAtTheCursor) {
@@ -123,6 +127,10 @@ struct EdgeCase {
   const char* keys;
   int cursorX, cursorY;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+  *out << "digit " << c.digit << " " << c.width << " x " << c.height << " " << c.keys;
+}
 
 class PasteEdges : public ::testing::TestWithParam<EdgeCase> {};
 

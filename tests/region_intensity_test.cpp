@@ -19,8 +19,6 @@ namespace {
 using support::EditorMachine;
 using support::PixelAt;
 
-using Rgb = std::array<std::int16_t, 3>;
-
 constexpr int kBackground = 200;
 
 // Mode 13 with the cursor hidden, a palette of distinct colours whose blue is 0
@@ -31,14 +29,14 @@ class RegionIntensity : public ::testing::Test {
   RegionIntensity() : m(6) {
     ToggleCursor(m.editor);
     for (int c = 0; c < 256; ++c) {
-      SetRgb(c, {static_cast<std::int16_t>(c & 63), static_cast<std::int16_t>(c >> 6), 0});
+      SetRgb(c, {static_cast<std::uint8_t>(c & 63), static_cast<std::uint8_t>(c >> 6), 0});
     }
     ApplyPalette(m.editor);
     Paint(0, 0, 319, 199, kBackground);
   }
 
-  void SetRgb(int c, Rgb rgb) { m.state.rgbValues[static_cast<std::size_t>(c)] = rgb; }
-  Rgb RgbOf(int c) const { return m.state.rgbValues[static_cast<std::size_t>(c)]; }
+  void SetRgb(int c, Rgb6 rgb) { m.state.rgbValues[static_cast<std::size_t>(c)] = rgb; }
+  Rgb6 RgbOf(int c) const { return m.state.rgbValues[static_cast<std::size_t>(c)]; }
   void Paint(int x1, int y1, int x2, int y2, int colour) {
     m.gfx.Line(x1, y1, x2, y2, colour, LineKind::kFilledBox);
   }
@@ -58,13 +56,13 @@ class RegionIntensity : public ::testing::Test {
   }
 
   // The new entry k is the colour in the tables and in the hardware palette.
-  void ExpectEntry(int k, Rgb rgb) const {
+  void ExpectEntry(int k, Rgb6 rgb) const {
     EXPECT_EQ(RgbOf(k), rgb) << "entry " << k;
     EXPECT_EQ(m.state.paletteValues[static_cast<std::size_t>(k)],
               rgb[0] + 256 * rgb[1] + 65536 * rgb[2])
         << "entry " << k;
     const auto& dac = m.adapter.dac[static_cast<std::size_t>(k)];
-    EXPECT_EQ((Rgb{dac[0], dac[1], dac[2]}), rgb) << "entry " << k;
+    EXPECT_EQ((Rgb6{dac[0], dac[1], dac[2]}), rgb) << "entry " << k;
     EXPECT_EQ(m.state.colourCounts[static_cast<std::size_t>(k)], 32000) << "entry " << k;
   }
 
@@ -85,8 +83,8 @@ TEST_F(RegionIntensity, ColourUsedInsideAndOutsideKeepsItsEntryOutside) {
   ExpectPicture(before, 160, 0, 319, 199, [](int c) { return c == 1 ? 0 : 2; });
   ExpectEntry(0, {3, 2, 2});
   ExpectEntry(2, {10, 5, 2});
-  EXPECT_EQ(RgbOf(1), (Rgb{1, 0, 0}));
-  EXPECT_EQ(RgbOf(kBackground), (Rgb{8, 3, 0}));
+  EXPECT_EQ(RgbOf(1), (Rgb6{1, 0, 0}));
+  EXPECT_EQ(RgbOf(kBackground), (Rgb6{8, 3, 0}));
   // Two colours were found in the region, so two entries were taken; colour 0 was not.
   EXPECT_EQ(TakenEntries(), 2);
 }
@@ -115,9 +113,9 @@ TEST_F(RegionIntensity, TwoAlikeColoursShareTheEntryMadeForTheFirst) {
 
 struct ClampCase {
   const char* name;
-  Rgb colour;
+  Rgb6 colour;
   int factor;
-  Rgb clamped;
+  Rgb6 clamped;
 };
 
 void PrintTo(const ClampCase& c, std::ostream* out) {
@@ -152,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Mode13, ClampedEntry,
 TEST_F(RegionIntensity, FullPaletteChangesOnlyWhereAnExactMatchExists) {
   // Greys: entry c is (v, v, v) with v = c mod 64, and every colour is on every row.
   for (int c = 0; c < 256; ++c) {
-    const auto v = static_cast<std::int16_t>(c % 64);
+    const auto v = static_cast<std::uint8_t>(c % 64);
     SetRgb(c, {v, v, v});
   }
   ApplyPalette(m.editor);

@@ -56,6 +56,10 @@ struct MirrorCase {
   std::function<bool(int x, int y, int& sx, int& sy)> source;
 };
 
+void PrintTo(const MirrorCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class MirrorAreaCases : public ::testing::TestWithParam<MirrorCase> {};
 
 TEST_P(MirrorAreaCases, WritesTheFlippedImageBesideTheRegionOnly) {

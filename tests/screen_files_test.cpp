@@ -17,6 +17,7 @@
 #include "files/screen_files.h"
 #include "platform/errors.h"
 #include "tests/editor_fixture.h"
+#include "tests/ordinary_user.h"
 
 namespace vellamor {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using support::EditorMachine;
+using support::OrdinaryUser;
 using support::PixelAt;
 using support::ReadBytes;
 using support::RunKeys;
@@ -77,9 +79,9 @@ void DrawPicture(EditorMachine& m) {
   }
   if (s.ScreenMode() == 13) {
     for (int i = 0; i < 256; ++i) {
-      s.rgbValues[static_cast<std::size_t>(i)] = {static_cast<std::int16_t>(i % 64),
-                                                  static_cast<std::int16_t>((i * 3) % 64),
-                                                  static_cast<std::int16_t>(63 - i % 64)};
+      s.rgbValues[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i % 64),
+                                                  static_cast<std::uint8_t>((i * 3) % 64),
+                                                  static_cast<std::uint8_t>(63 - i % 64)};
     }
   }
   ToggleCursor(m.editor);
@@ -96,6 +98,10 @@ struct ModeCase {
   std::size_t gapByte;  // P
   std::size_t fileSize;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  *out << "digit " << c.digit;
+}
 
 class ScreenFileLayout : public ::testing::TestWithParam<ModeCase> {};
 
@@ -252,6 +258,10 @@ struct NameCase {
   const char* written;  // relative to the folder that holds the working folder
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) {
+  *out << c.typed;
+}
+
 class ScreenFileNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ScreenFileNames, GetTheExtensionOnlyWithoutAnyDot) {
@@ -301,6 +311,10 @@ struct OtherModeCase {
   int fileMode;
   const char* line;
 };
+
+void PrintTo(const OtherModeCase& c, std::ostream* out) {
+  *out << "file of mode " << c.fileMode;
+}
 
 class ScreenFileOtherMode : public ::testing::TestWithParam<OtherModeCase> {};
 
@@ -540,24 +554,32 @@ TEST_F(ScreenFileFailedSave, AReadOnlyDiskLeavesThePreviousFile) {
 }
 
 TEST_F(ScreenFileFailedSave, AWriteProtectedFolderLeavesThePreviousFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
   TempFolder dir;
   WriteBytes(dir / "PIC.scn", previous_);
-  fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
-  RunResult r = SaveOver(dir.Path());
-  fs::permissions(dir.Path(), fs::perms::owner_all);
+  RunResult r;
+  {
+    const OrdinaryUser user(dir.Path());
+    if (!user.Problem().empty()) GTEST_SKIP() << user.Problem();
+    fs::permissions(dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    r = SaveOver(dir.Path());
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+  }
   EXPECT_EQ(TextRow(r.adapter, 21), "Disk write protected.");
   EXPECT_EQ(ReadBytes(dir / "PIC.scn"), previous_);
 }
 
 // The folder may be written, so only the file's own permission stops the rename.
 TEST_F(ScreenFileFailedSave, AReadOnlyFileInAWritableFolderIsNotReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
   TempFolder dir;
   WriteBytes(dir / "PIC.scn", previous_);
-  fs::permissions(dir / "PIC.scn", fs::perms::owner_read);
-  RunResult r = SaveOver(dir.Path());
-  fs::permissions(dir / "PIC.scn", fs::perms::owner_read | fs::perms::owner_write);
+  RunResult r;
+  {
+    const OrdinaryUser user(dir.Path());
+    if (!user.Problem().empty()) GTEST_SKIP() << user.Problem();
+    fs::permissions(dir / "PIC.scn", fs::perms::owner_read);
+    r = SaveOver(dir.Path());
+    fs::permissions(dir / "PIC.scn", fs::perms::owner_read | fs::perms::owner_write);
+  }
   EXPECT_EQ(TextRow(r.adapter, 21), "Disk write protected.");
   EXPECT_EQ(ReadBytes(dir / "PIC.scn"), previous_);
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"PIC.scn"});

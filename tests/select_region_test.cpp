@@ -62,6 +62,10 @@ struct EndCase {
   int x1, y1, x2, y2, shiftHeld, cancelled;
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) {
+  *out << (*c.keys == '\0' ? "no keys" : c.keys);
+}
+
 class SelectionEnds : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(SelectionEnds, ReturnsTheCornersAndFlagsAndLeavesThePicture) {
@@ -105,6 +109,10 @@ struct ClampCase {
   int x1, y1, x2, y2;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* out) {
+  *out << (*c.keys == '\0' ? "no keys" : c.keys);
+}
+
 class CornerClamps : public ::testing::TestWithParam<ClampCase> {};
 
 TEST_P(CornerClamps, CornersNeverCrossNorLeaveTheScreen) {
@@ -145,6 +153,10 @@ struct BandCase {
   int digit;
   int shown;  // attribute 15 as the mode keeps it
 };
+
+void PrintTo(const BandCase& c, std::ostream* out) {
+  *out << "digit " << c.digit;
+}
 
 class RubberBand : public ::testing::TestWithParam<BandCase> {};
 
@@ -260,6 +272,10 @@ struct IntensityKeyCase {
   const char* key;
   int factor;
 };
+
+void PrintTo(const IntensityKeyCase& c, std::ostream* out) {
+  *out << c.key;
+}
 
 class IntensityKeys : public ::testing::TestWithParam<IntensityKeyCase> {};
 

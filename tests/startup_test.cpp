@@ -52,6 +52,10 @@ struct ModeCase {
   std::vector<std::int32_t> paletteValues;  // empty: not checked here
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  *out << "digit " << c.digit;
+}
+
 class ModeStart : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ModeStart, SetsTheModeFieldsAndShowsTheCursorAtTheCentre) {

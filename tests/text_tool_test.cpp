@@ -318,7 +318,7 @@ TEST(TextTool, TheVgaModeRestoresOnlyThePaletteEntriesThatAreSet) {
 }
 
 // Every shipped font in every mode, read from the installed data folder.
-class TextInEveryMode : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
+class TextInEveryMode : public ::testing::TestWithParam<std::tuple<int, std::string>> {};
 
 TEST_P(TextInEveryMode, DrawsTheGlyphsFromTheCursor) {
   const auto [digit, font] = GetParam();
@@ -347,8 +347,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, TextInEveryMode,
 // and the main loop again.
 struct BadCase {
   const char* what;
-  std::string font;   // the file's bytes
-  std::string typed;  // keys after the font name
+  std::string (*font)();  // makes the file's bytes, in the test body: some are megabytes
+  std::string typed;      // keys after the font name
   const char* message;
 };
 
@@ -383,7 +383,7 @@ TEST_P(BadInput, IsReportedAndThePictureComesBack) {
   TempFolder dir;
   {
     std::ofstream out(dir / "BAD.FNT", std::ios::binary);
-    out << c.font;
+    out << c.font();
   }
   const std::string keys = "3DWBAD{Enter}" + c.typed;
   const RunResult waiting = RunKeys(keys, dir.Path());
@@ -399,16 +399,19 @@ TEST_P(BadInput, IsReportedAndThePictureComesBack) {
 INSTANTIATE_TEST_SUITE_P(
     Fonts, BadInput,
     ::testing::Values(
-        BadCase{"binary junk", Junk(), "#$%&'(){Enter}4{Enter}", "Error # 5"},
-        BadCase{"a glyph the language refuses", Lines("Q", 95), "A{Enter}4{Enter}", "Error # 5"},
-        BadCase{"scale 0", Lines("R2", 95), "A{Enter}0{Enter}", "Error # 5"},
-        BadCase{"scale 256", Lines("R2", 95), "A{Enter}256{Enter}", "Error # 5"},
-        BadCase{"negative scale", Lines("R2", 95), "A{Enter}-4{Enter}", "Error # 5"},
-        BadCase{"scale past an integer", Lines("R2", 95), "A{Enter}99999{Enter}", "Error # 6"},
-        BadCase{"a glyph line too long", std::string(kMaxStringLength + 1, 'R') + Lines("R", 95),
-                "", "Area is too large."},
-        BadCase{"megabytes without a line end", std::string(3 * 1024 * 1024, 'U'), "",
-                "Area is too large."}));
+        BadCase{"binary junk", Junk, "#$%&'(){Enter}4{Enter}", "Error # 5"},
+        BadCase{"a glyph the language refuses", [] { return Lines("Q", 95); }, "A{Enter}4{Enter}",
+                "Error # 5"},
+        BadCase{"scale 0", [] { return Lines("R2", 95); }, "A{Enter}0{Enter}", "Error # 5"},
+        BadCase{"scale 256", [] { return Lines("R2", 95); }, "A{Enter}256{Enter}", "Error # 5"},
+        BadCase{"negative scale", [] { return Lines("R2", 95); }, "A{Enter}-4{Enter}", "Error # 5"},
+        BadCase{"scale past an integer", [] { return Lines("R2", 95); }, "A{Enter}99999{Enter}",
+                "Error # 6"},
+        BadCase{"a glyph line too long",
+                [] { return std::string(kMaxStringLength + 1, 'R') + Lines("R", 95); }, "",
+                "Area is too large."},
+        BadCase{"megabytes without a line end", [] { return std::string(3 * 1024 * 1024, 'U'); },
+                "", "Area is too large."}));
 
 TEST(TextTool, LongestTextAtTheLargestScaleEnds) {
   const RunResult r =

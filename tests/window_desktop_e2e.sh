@@ -22,7 +22,7 @@ xtool=$(realpath "$3")
 for program in "$binary" "$headless" "$xtool"; do
   [[ -x $program ]] || { echo "window_desktop_e2e: no program at $program" >&2; exit 1; }
 done
-for tool in xdotool compare; do
+for tool in xdotool compare import; do
   command -v "$tool" >/dev/null 2>&1 ||
     { echo "window_desktop_e2e: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
@@ -82,6 +82,26 @@ wait_title() {
     sleep 0.1
   done
   fail "the title is '$seen', not '$1'"
+}
+
+# wait_menu: waits up to 5 s for the window to show the mode menu: the middle of its
+# second text row blue (0, 0, 170), the pixel vellamor-x-tool launch-to-menu watches.
+wait_menu() {
+  local geometry width height area y pixel
+  for _ in $(seq 50); do
+    geometry=$(xdotool getwindowgeometry --shell "$window" 2>/dev/null || true)
+    width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+    height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+    if [[ -n $width && -n $height ]]; then
+      area=$((height < width * 3 / 4 ? height : width * 3 / 4))
+      y=$(((height - area) / 2 + area * 6 / 100))
+      pixel=$(import -window "$window" -crop "1x1+$((width / 2))+$y" -depth 8 txt:- 2>/dev/null ||
+        true)
+      [[ $pixel == *'#0000AA'* ]] && return 0
+    fi
+    sleep 0.1
+  done
+  fail "the window did not show the mode menu within 5 s"
 }
 
 # wait_end [STATUS]: waits up to 10 s for the program to end, with that exit status.
@@ -204,7 +224,7 @@ pass "SIGTERM keeps the picture in RESCUE.scn"
 
 # --- Screenshots of the mode menu: the text screen at 640 x 400 -------------------
 launch "$work/menu-shot"
-sleep 0.3
+wait_menu
 keys ctrl+F5
 wait_file "$work/menu-shot/vellamor-0001.png"
 wait_title "Vellamor - screenshot vellamor-0001.png"

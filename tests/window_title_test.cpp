@@ -21,6 +21,10 @@ struct TitleCase {
   const char* title;
 };
 
+void PrintTo(const TitleCase& c, std::ostream* out) {
+  *out << (*c.keys == '\0' ? "no keys" : c.keys);
+}
+
 class TitleAfter : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(TitleAfter, Keys) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/file_names.h"
+#include "palette/picture_put_back.h"
 #include "platform/errors.h"
 #include "text/font_file.h"
 
@@ -17,14 +18,8 @@ namespace {
 // others keep the mode's colours, in the 256-colour mode too), and the pixel under
 // the cursor cleared, which also puts the pen there.
 void RestorePicture(Editor& editor) {
-  const EditorState& s = editor.state;
-  editor.gfx.SetMode(s.ScreenMode());
-  editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
-  for (int i = 0; i <= s.MaxColour(); ++i) {
-    const std::int32_t value = s.paletteValues[static_cast<std::size_t>(i)];
-    if (value != 0) editor.gfx.SetPalette(i, value);
-  }
-  editor.gfx.SetPixel(s.cursorX, s.cursorY, 0);
+  PutBackPicture(editor, PutBackRule::kEntriesSet);
+  editor.gfx.SetPixel(editor.state.cursorX, editor.state.cursorY, 0);
 }
 
 }  // namespace

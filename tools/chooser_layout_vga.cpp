@@ -33,7 +33,7 @@ int HeldComponent(int value) {
   return std::clamp(value, 0, 63);
 }
 
-std::array<std::int16_t, 3>& ComponentsOf(EditorState& s) {
+Rgb6& ComponentsOf(EditorState& s) {
   return s.rgbValues[static_cast<std::size_t>(s.drawColour)];
 }
 
@@ -92,15 +92,15 @@ void Select(Editor& editor, int attribute) {
 // held into 0..63 first, so the value is always one the adapter takes.
 void ApplyComponents(Editor& editor) {
   EditorState& s = editor.state;
-  RgbComponents rgb = ComponentsOf(s);
-  for (auto& component : rgb) component = static_cast<std::int16_t>(HeldComponent(component));
+  Rgb6 rgb = ComponentsOf(s);
+  for (auto& component : rgb) component = static_cast<std::uint8_t>(HeldComponent(component));
   SetRgbEntry(editor, s.drawColour, rgb);
   Refresh(editor);
 }
 
 void StepComponent(Editor& editor, int k, int delta) {
   auto& component = ComponentsOf(editor.state)[static_cast<std::size_t>(k)];
-  component = static_cast<std::int16_t>(HeldComponent(component + delta));
+  component = static_cast<std::uint8_t>(HeldComponent(component + delta));
   ApplyComponents(editor);
 }
 

@@ -106,8 +106,8 @@ inline void RequireEditorInvariants(const FuzzEditor& e) {
     Require(ReducedPaletteValue(s.Mode(), value) == value, "palette entry in the mode's range");
   }
   for (const auto& rgb : s.rgbValues) {
-    for (const std::int16_t component : rgb) {
-      Require(component >= 0 && component <= 63, "colour-table component of six bits");
+    for (const std::uint8_t component : rgb) {
+      Require(component <= 63, "colour-table component of six bits");
     }
   }
   const AdapterState& a = e.adapter;
@@ -122,7 +122,7 @@ inline void RequireEditorInvariants(const FuzzEditor& e) {
 // What a save keeps of the editor: the palette tables, the cursor and the screen.
 struct Saved {
   std::vector<std::int32_t> paletteValues;
-  std::vector<std::array<std::int16_t, 3>> rgbValues;
+  std::vector<Rgb6> rgbValues;
   int cursorX = 0;
   int cursorY = 0;
   std::vector<std::uint8_t> pixels;

@@ -1,20 +1,28 @@
 // Writes the seed corpus of the fuzz targets: valid files of every mode made by the
-// program's own writers, a few damaged ones, drawing texts, key scripts and a font.
-// The files of each target go into CORPUS/<target>/, each input in the target's own
-// layout (see the targets' opening comments).
+// program's own writers, a few damaged ones, drawing texts, key scripts, a font, and
+// the PNG images and GIMP palettes the converter writes, with PNGs of the kinds that
+// other programs write. The files of each target go into CORPUS/<target>/, each
+// input in the target's own layout (see the targets' opening comments).
 //
 //   make_fuzz_corpus CORPUS
+#include <png.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "convert/conversions.h"
 #include "files/colour_file_layout.h"
 #include "files/palette_files.h"
 #include "platform/headless_backend.h"
+#include "platform/png_file.h"
 #include "tests/editor_on_backend.h"
 
 namespace vellamor {
@@ -55,6 +63,134 @@ struct ModeFiles {
   Bytes palette;
 };
 
+// A PNG of another program's kind, by libpng's simplified writer (samples in format).
+Bytes SimplePng(int width, int height, png_uint_32 format, const void* samples) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = format;
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, samples, 0, nullptr) == 0) return {};
+  Bytes bytes(size);
+  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, samples, 0, nullptr) == 0) {
+    return {};
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+// What the simplified writer does not make: samples of fewer than 8 or of 16 bits, any
+// colour type, Adam7 interlacing, and the transparency chunk.
+struct PngKind {
+  int bitDepth = 8;
+  int colourType = PNG_COLOR_TYPE_RGB;
+  bool interlaced = false;
+  std::vector<png_color> palette;
+  std::vector<png_byte> paletteAlpha;       // tRNS of an indexed image
+  std::optional<png_color_16> transparent;  // tRNS of a grey or RGB image
+};
+
+void AppendWritten(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
+  bytes->insert(bytes->end(), data, data + length);
+}
+
+// A PNG by libpng's full writer: samples holds height rows of one byte a sample (two,
+// big-endian, at 16 bits), which libpng packs for the smaller depths.
+Bytes KindPng(int width, int height, const PngKind& kind, Bytes samples) {
+  Bytes out;
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  const std::size_t rowBytes = samples.size() / rows.size();
+  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = samples.data() + y * rowBytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, AppendWritten, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+               kind.bitDepth, kind.colourType,
+               kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!kind.palette.empty()) {
+    png_set_PLTE(png, info, kind.palette.data(), static_cast<int>(kind.palette.size()));
+  }
+  if (!kind.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, kind.paletteAlpha.data(), static_cast<int>(kind.paletteAlpha.size()),
+                 nullptr);
+  }
+  if (kind.transparent) png_set_tRNS(png, info, nullptr, 0, &*kind.transparent);
+  png_write_info(png, info);
+  if (kind.bitDepth < 8) png_set_packing(png);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// width x height samples of channels each, value(x, y, channel) as one byte.
+template <typename Value>
+Bytes Samples(int width, int height, int channels, Value value) {
+  Bytes samples;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (int c = 0; c < channels; ++c)
+        samples.push_back(static_cast<std::uint8_t>(value(x, y, c)));
+    }
+  }
+  return samples;
+}
+
+void PngKinds(const fs::path& pngs) {
+  PngKind oneBit{1, PNG_COLOR_TYPE_PALETTE, true, {{0, 0, 0}, {255, 255, 85}}, {0}, {}};
+  Write(pngs / "indexed-1bit-interlaced",
+        Cat({0 + 12}, KindPng(9, 7, oneBit,
+                              Samples(9, 7, 1, [](int x, int y, int) { return (x + y) % 2; }))));
+  PngKind fourBit{4, PNG_COLOR_TYPE_PALETTE, false, {}, {}, {}};
+  for (int i = 0; i < 16; ++i) {
+    const auto v = static_cast<png_byte>(i * 17);
+    fourBit.palette.push_back({v, static_cast<png_byte>(255 - v), static_cast<png_byte>(i * 5)});
+  }
+  Write(pngs / "indexed-4bit",
+        Cat({2 + 12}, KindPng(13, 5, fourBit, Samples(13, 5, 1, [](int x, int y, int) {
+                                return (x * 3 + y) % 16;
+                              }))));
+  // Indices past the palette, at the 4-colour screen's size: written with six
+  // entries, then the palette cut to four (the target mends the checksum).
+  PngKind sixColours{8, PNG_COLOR_TYPE_PALETTE, true, {}, {}, {}};
+  for (png_byte i = 0; i < 6; ++i) {
+    sixColours.palette.push_back(
+        {static_cast<png_byte>(i * 51), 85, static_cast<png_byte>(255 - i * 51)});
+  }
+  Bytes pastPalette =
+      KindPng(320, 200, sixColours,
+              Samples(320, 200, 1, [](int x, int y, int) { return (x / 40 + y / 50) % 6; }));
+  const Bytes plte = Text("PLTE");
+  const auto at = std::search(pastPalette.begin(), pastPalette.end(), plte.begin(), plte.end());
+  if (at != pastPalette.end()) {
+    *(at - 1) = 12;  // the low byte of the big-endian length: 4 entries of 3 bytes
+    pastPalette.erase(at + 4 + 12, at + 4 + 18);
+  }
+  Write(pngs / "indexed-past-palette", Cat({0}, pastPalette));
+  const PngKind twoBitGrey{2, PNG_COLOR_TYPE_GRAY, true, {}, {}, {}};
+  Write(pngs / "grey-2bit-interlaced",
+        Cat({1 + 12}, KindPng(5, 5, twoBitGrey, Samples(5, 5, 1, [](int x, int y, int) {
+                                return (x + 2 * y) % 4;
+                              }))));
+  PngKind deepGrey{16, PNG_COLOR_TYPE_GRAY, false, {}, {}, png_color_16{0, 0, 0, 0, 0x1234}};
+  Write(pngs / "grey-16bit-transparent",
+        Cat({3 + 12}, KindPng(3, 3, deepGrey, Samples(3, 3, 2, [](int x, int y, int c) {
+                                return c == 0 ? x * 80 + y : 0x34;
+                              }))));
+  const PngKind deepRgb{16, PNG_COLOR_TYPE_RGB, true, {}, {}, {}};
+  Write(pngs / "rgb-16bit-interlaced",
+        Cat({5 + 12 + 6}, KindPng(4, 4, deepRgb, Samples(4, 4, 6, [](int x, int y, int c) {
+                                    return x * 60 + y * 7 + c * 30;
+                                  }))));
+}
+
 ModeFiles FilesOfMode(int digit, const fs::path& folder) {
   HeadlessBackend backend({});
   EditorOnBackend e(backend, digit, folder);
@@ -68,6 +204,68 @@ ModeFiles FilesOfMode(int digit, const fs::path& folder) {
   e.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), e.state.screenStore);
   return {EncodeScreenFile(s.Mode(), 17, 9, TablesOf(s), e.state.screenStore.bytes),
           EncodePaletteFile(s.Mode(), 17, 9, TablesOf(s))};
+}
+
+// The converter's inputs from other programs. fuzz_png_image's control byte is the
+// mode index plus 6 for dithering, 12 for fitting and 24 for keeping the checksums;
+// fuzz_gimp_palette's is the mode index.
+void ConverterFiles(const fs::path& corpus, const std::vector<ModeFiles>& files) {
+  const fs::path pngs = corpus / "fuzz_png_image";
+  const fs::path palettes = corpus / "fuzz_gimp_palette";
+  for (std::uint8_t index = 0; index < files.size(); ++index) {
+    const std::string name = "mode" + std::to_string(index + 1);
+    const ModeFiles& own = files[index];
+    // The screen as the converter writes it, at its size and enlarged to 4:3 (fitted
+    // back with dithering into the next mode).
+    const Bytes shown = ScreenFileToPng(own.screen, PngOptions{});
+    Write(pngs / name, Cat({index}, shown));
+    const auto next = static_cast<std::uint8_t>((index + 1) % files.size());
+    Write(pngs / (name + "-enlarged"), Cat({static_cast<std::uint8_t>(next + 6 + 12)},
+                                           ScreenFileToPng(own.screen, PngOptions{2, true})));
+    Bytes cut = shown;
+    cut.resize(cut.size() * 2 / 3);
+    Write(pngs / (name + "-cut"), Cat({index}, cut));
+
+    Write(palettes / name,
+          Cat({index}, Text(ColourFileToGimpPalette(own.palette, false, name + " palette"))));
+    Write(palettes / (name + "-of-picture"),
+          Cat({next}, Text(ColourFileToGimpPalette(own.screen, true, name + " picture"))));
+  }
+
+  // RGB images of the converter's own writer: one of the screen's size, one to fit.
+  std::vector<std::uint32_t> screen(320 * 200);
+  for (std::size_t i = 0; i < screen.size(); ++i) {
+    const auto x = static_cast<std::uint32_t>(i % 320);
+    const auto y = static_cast<std::uint32_t>(i / 320);
+    screen[i] = (x * 255 / 319) << 16 | (y * 255 / 199) << 8 | ((x ^ y) & 0xFF);
+  }
+  Write(pngs / "rgb-320x200", Cat({5}, EncodeRgbPng(320, 200, screen)));
+  Write(pngs / "rgb-37x23-fit", Cat({2 + 12}, EncodeRgbPng(37, 23, std::span(screen).first(851))));
+  // A damaged checksum, kept.
+  Bytes damaged = EncodeRgbPng(8, 8, std::span(screen).first(64));
+  damaged[30] ^= 0x5A;
+  Write(pngs / "bad-checksum", Cat({0 + 24}, damaged));
+
+  // The kinds of other programs: grey, grey with alpha, RGBA, 16-bit RGB and a colour
+  // map with transparency.
+  const std::uint8_t grey[6] = {0, 51, 102, 153, 204, 255};
+  Write(pngs / "grey", Cat({0 + 12}, SimplePng(3, 2, PNG_FORMAT_GRAY, grey)));
+  const std::uint8_t greyAlpha[8] = {255, 255, 128, 128, 0, 255, 200, 0};
+  Write(pngs / "grey-alpha", Cat({3 + 12}, SimplePng(2, 2, PNG_FORMAT_GA, greyAlpha)));
+  const std::uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 9, 9, 255};
+  Write(pngs / "rgba", Cat({5 + 12}, SimplePng(2, 2, PNG_FORMAT_RGBA, rgba)));
+  const std::uint16_t deep[6] = {65535, 0, 32768, 1000, 60000, 257};
+  Write(pngs / "rgb16",
+        Cat({4 + 12}, SimplePng(2, 1, PNG_FORMAT_RGB | PNG_FORMAT_FLAG_LINEAR, deep)));
+
+  PngKinds(pngs);
+
+  // Text as other programs write it: a byte-order mark, CR LF, columns, comments and
+  // colours without names.
+  Write(palettes / "foreign",
+        Cat({2}, Text("\xEF\xBB\xBFGIMP Palette\r\nName: foreign\r\nColumns: 4\r\n#\r\n"
+                      "# made elsewhere\r\n  0   0   0\tBlack\r\n255 255 255\r\n"
+                      "\t12\t200  7  orange-ish\r\n\r\n128 128 128 Grey 50%\r\n")));
 }
 
 void ScreenAndPaletteFiles(const fs::path& corpus, const fs::path& scratch) {
@@ -93,6 +291,7 @@ void ScreenAndPaletteFiles(const fs::path& corpus, const fs::path& scratch) {
   // A file of another mode than the editor's.
   Write(corpus / "fuzz_screen_file" / "other-mode", Cat({0}, files[2].screen));
   Write(corpus / "fuzz_palette_file" / "other-mode", Cat({5, 1}, files[0].palette));
+  ConverterFiles(corpus, files);
 }
 
 void DrawTexts(const fs::path& corpus) {

@@ -2,13 +2,19 @@
 # Runs every fuzz target of a fuzz build for a while, all at once, each on its seed
 # corpus (which keeps what the run finds), and reports each target's executions.
 # Fails when any target finds a crash, a leak, a time-out or exhausted memory; the
-# input that did it is left in BUILD/fuzz-findings/.
+# input that did it is left in BUILD/fuzz-findings/. The targets are those of
+# tests/fuzz/targets.cmake, as the build listed them.
 #
 #   run_fuzzers.sh BUILD SECONDS
 set -uo pipefail
 build=${1:?usage: run_fuzzers.sh BUILD SECONDS}
 seconds=${2:?usage: run_fuzzers.sh BUILD SECONDS}
-targets="fuzz_screen_file fuzz_palette_file fuzz_draw fuzz_text_screen fuzz_key_script fuzz_font_file"
+list="$build/tests/fuzz/targets.txt"
+if [ ! -f "$list" ]; then
+  echo "run_fuzzers.sh: no $list; configure $build with -DVELLAMOR_FUZZ=ON" >&2
+  exit 2
+fi
+targets=$(cat "$list")
 findings="$build/fuzz-findings"
 logs="$build/fuzz-logs"
 mkdir -p "$findings" "$logs"
@@ -17,6 +23,7 @@ here=$(dirname "$0")
 for target in $targets; do
   dict=()
   [ -f "$here/$target.dict" ] && dict=(-dict="$here/$target.dict")
+  mkdir -p "$build/corpus/$target"  # a target without seeds starts from nothing
   "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
     -print_final_stats=1 "${dict[@]}" -artifact_prefix="$findings/$target-" \
     "$build/corpus/$target" >"$logs/$target.log" 2>&1 </dev/null &
