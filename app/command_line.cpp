@@ -5,10 +5,6 @@
 #include "core/editor_state.h"
 #include "platform/command_options.h"
 
-#ifndef VELLAMOR_VERSION
-#define VELLAMOR_VERSION "unknown"
-#endif
-
 namespace vellamor {
 namespace {
 
@@ -89,7 +85,7 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return std::string("vellamor ") + VELLAMOR_VERSION + "\n";
+  return VersionLine("vellamor");
 }
 
 }  // namespace vellamor

@@ -2,10 +2,6 @@
 
 #include "platform/command_options.h"
 
-#ifndef VELLAMOR_VERSION
-#define VELLAMOR_VERSION "unknown"
-#endif
-
 namespace vellamor {
 namespace {
 
@@ -59,7 +55,7 @@ std::string HeadlessHelpText() {
 }
 
 std::string HeadlessVersionText() {
-  return std::string("vellamor-headless ") + VELLAMOR_VERSION + "\n";
+  return VersionLine("vellamor-headless");
 }
 
 }  // namespace vellamor

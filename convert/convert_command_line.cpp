@@ -3,10 +3,6 @@
 #include "platform/ascii.h"
 #include "platform/command_options.h"
 
-#ifndef VELLAMOR_VERSION
-#define VELLAMOR_VERSION "unknown"
-#endif
-
 namespace vellamor {
 namespace {
 
@@ -112,7 +108,7 @@ std::string ConvertHelpText() {
 }
 
 std::string ConvertVersionText() {
-  return std::string("vellamor-convert ") + VELLAMOR_VERSION + "\n";
+  return VersionLine("vellamor-convert");
 }
 
 }  // namespace vellamor

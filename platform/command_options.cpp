@@ -118,6 +118,10 @@ std::string CommandOptions::Help() const {
   return app_.help();
 }
 
+std::string VersionLine(std::string_view program) {
+  return std::string(program) + " " + VELLAMOR_VERSION + "\n";
+}
+
 CLI::Validator WholeNumberIn(int low, int high) {
   const std::size_t mostDigits = std::to_string(high).size();
   return CLI::Validator(

@@ -48,6 +48,9 @@ class CommandOptions {
   CLI::App app_;
 };
 
+// "PROGRAM VERSION" and a line break: the text of a program's --version.
+std::string VersionLine(std::string_view program);
+
 // A validator for a whole number low..high, written with at most as many digits as
 // high has: "takes a number from 1 to 6, not '7'".
 CLI::Validator WholeNumberIn(int low, int high);

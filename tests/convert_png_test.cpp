@@ -8,23 +8,16 @@
 #include "convert/convert_error.h"
 #include "convert/png_reading.h"
 #include "platform/png_file.h"
+#include "tests/simple_png.h"
 
 namespace vellamor {
 namespace {
 
-// A PNG written by libpng's simplified writer from samples of the given format.
+// A PNG that libpng's simplified writer made (it never refuses these).
 std::vector<std::uint8_t> SimplePng(int width, int height, png_uint_32 format,
                                     const void* samples) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = format;
-  png_alloc_size_t size = 0;
-  EXPECT_NE(png_image_write_to_memory(&image, nullptr, &size, 0, samples, 0, nullptr), 0);
-  std::vector<std::uint8_t> bytes(size);
-  EXPECT_NE(png_image_write_to_memory(&image, bytes.data(), &size, 0, samples, 0, nullptr), 0);
-  bytes.resize(size);
+  std::vector<std::uint8_t> bytes = support::SimplePng(width, height, format, samples);
+  EXPECT_FALSE(bytes.empty());
   return bytes;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/headless_backend.h"
 #include "platform/png_file.h"
 #include "tests/editor_on_backend.h"
+#include "tests/simple_png.h"
 
 namespace vellamor {
 namespace {
@@ -63,22 +64,7 @@ struct ModeFiles {
   Bytes palette;
 };
 
-// A PNG of another program's kind, by libpng's simplified writer (samples in format).
-Bytes SimplePng(int width, int height, png_uint_32 format, const void* samples) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = format;
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, samples, 0, nullptr) == 0) return {};
-  Bytes bytes(size);
-  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, samples, 0, nullptr) == 0) {
-    return {};
-  }
-  bytes.resize(size);
-  return bytes;
-}
+using support::SimplePng;
 
 // What the simplified writer does not make: samples of fewer than 8 or of 16 bits, any
 // colour type, Adam7 interlacing, and the transparency chunk.
