@@ -31,7 +31,13 @@ std::string Footer() {
 }
 
 // The window program's options, declared once for the parse and the help.
-void Declare(CommandOptions& options, Given& given) {
+struct WindowOptions {
+  WindowOptions();
+  CommandOptions options{"vellamor", kUsage, kAbout};
+  Given given;
+};
+
+WindowOptions::WindowOptions() {
   CLI::App& app = options.App();
   app.add_option("FILE.scn", given.files,
                  "start in the mode of the screen file, with its picture loaded;\n"
@@ -53,10 +59,9 @@ CommandLine UsageError(std::string error) {
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
-  CommandOptions options("vellamor", kUsage, kAbout);
-  Given given;
-  Declare(options, given);
-  const CommandOutcome outcome = options.Parse(arguments);
+  WindowOptions declared;
+  const CommandOutcome outcome = declared.options.Parse(arguments);
+  const Given& given = declared.given;
   CommandLine line;
   line.action = outcome.action;
   line.error = outcome.error;
@@ -78,10 +83,7 @@ std::string UsageLine() {
 }
 
 std::string HelpText() {
-  CommandOptions options("vellamor", kUsage, kAbout);
-  Given given;
-  Declare(options, given);
-  return options.Help();
+  return WindowOptions().options.Help();
 }
 
 std::string VersionText() {

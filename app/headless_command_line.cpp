@@ -16,7 +16,14 @@ constexpr const char* kFooter =
     "in braces: {Enter}, {Esc}, {Up}, {F1} .. {F12}, {Shift+Enter}, {Ext:N}, {Chr:N},\n"
     "{Name*K} for K times, {Close} to close the window. See vellamor-headless(1).";
 
-void Declare(CommandOptions& options, HeadlessCommandLine& line) {
+// The runner's options, declared once for the parse and the help.
+struct HeadlessOptions {
+  HeadlessOptions();
+  CommandOptions options{"vellamor-headless", kUsage, kAbout};
+  HeadlessCommandLine line;
+};
+
+HeadlessOptions::HeadlessOptions() {
   CLI::App& app = options.App();
   app.add_option("--dir", line.dir, "the program's working folder (default: this one)")
       ->type_name("DIR");
@@ -34,10 +41,9 @@ void Declare(CommandOptions& options, HeadlessCommandLine& line) {
 }  // namespace
 
 HeadlessCommandLine ParseHeadlessCommandLine(std::span<const std::string_view> arguments) {
-  CommandOptions options("vellamor-headless", kUsage, kAbout);
-  HeadlessCommandLine line;
-  Declare(options, line);
-  const CommandOutcome outcome = options.Parse(arguments);
+  HeadlessOptions declared;
+  const CommandOutcome outcome = declared.options.Parse(arguments);
+  HeadlessCommandLine line = declared.line;
   line.action = outcome.action;
   line.error = outcome.error;
   return line;
@@ -48,10 +54,7 @@ std::string HeadlessUsageLine() {
 }
 
 std::string HeadlessHelpText() {
-  CommandOptions options("vellamor-headless", kUsage, kAbout);
-  HeadlessCommandLine line;
-  Declare(options, line);
-  return options.Help();
+  return HeadlessOptions().options.Help();
 }
 
 std::string HeadlessVersionText() {

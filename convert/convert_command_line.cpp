@@ -40,10 +40,17 @@ CLI::Validator KnownFormat() {
       "", "KnownFormat");
 }
 
-void Declare(CommandOptions& options, Given& given, ConvertCommandLine& line) {
+// The converter's options, declared once for the parse and the help.
+struct ConvertOptions {
+  ConvertOptions();
+  CommandOptions options{"vellamor-convert", kUsage, kAbout};
+  Given given;
+  std::vector<std::string> files;
+};
+
+ConvertOptions::ConvertOptions() {
   CLI::App& app = options.App();
-  app.add_option("FILE", line.files,
-                 "the input and output files, each of the kind its extension says");
+  app.add_option("FILE", files, "the input and output files, each of the kind its extension says");
   app.add_option("--mode", given.mode,
                  "screen mode by its menu digit: 1 CGA 320x200x4, 2 CGA 640x200x2,\n"
                  "3 EGA 320x200x16, 4 EGA 640x200x16, 5 EGA 640x350x16 of 64,\n"
@@ -79,14 +86,14 @@ std::optional<std::string> ExtensionOfFormat(std::string_view format) {
 }
 
 ConvertCommandLine ParseConvertCommandLine(std::span<const std::string_view> arguments) {
-  CommandOptions options("vellamor-convert", kUsage, kAbout);
-  Given given;
+  ConvertOptions declared;
+  const CommandOutcome outcome = declared.options.Parse(arguments);
+  const Given& given = declared.given;
   ConvertCommandLine line;
-  Declare(options, given, line);
-  const CommandOutcome outcome = options.Parse(arguments);
   line.action = outcome.action;
   line.error = outcome.error;
   if (line.action != CommandAction::kRun) return line;
+  line.files = declared.files;
   if (!given.mode.empty()) line.modeDigit = std::stoi(given.mode);
   if (!given.scale.empty()) {
     line.png.scale = std::stoi(given.scale);
@@ -100,11 +107,7 @@ ConvertCommandLine ParseConvertCommandLine(std::span<const std::string_view> arg
 }
 
 std::string ConvertHelpText() {
-  CommandOptions options("vellamor-convert", kUsage, kAbout);
-  Given given;
-  ConvertCommandLine line;
-  Declare(options, given, line);
-  return options.Help();
+  return ConvertOptions().options.Help();
 }
 
 std::string ConvertVersionText() {
