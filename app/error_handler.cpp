@@ -74,7 +74,10 @@ void HandleError(Editor& editor, int errorCode) {
     HandleAreaTooLarge(editor);
     return;
   }
-  editor.con.Print(ErrorMessage(errorCode));
+  // A font made to keep the program busy is named, so that the user knows which.
+  editor.con.Print(errorCode == error_code::kTooMuchDrawing
+                       ? "Font " + s.fontName + " draws too much."
+                       : ErrorMessage(errorCode));
   editor.con.Print("Press a key");
   editor.con.WaitKey();
 

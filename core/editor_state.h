@@ -108,6 +108,7 @@ struct EditorState {
   std::vector<std::int32_t> paletteValues;  // 0..MaxColour()
   std::vector<Rgb6> rgbValues;              // 256-colour mode: 0..255
   std::vector<std::string> fontGlyphs;      // index 32..126
+  std::string fontName;                     // the font file fontGlyphs came from
 
   // Image buffers (capacities in 8-byte cells fixed at start-up).
   BlockImage screenStore;

@@ -28,8 +28,10 @@
 // reverse cancel (the rows of a turned region stay aligned).
 // Absolute M is neither scaled nor turned. Lines include both ends, and the pen is
 // left at the end of every move.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "platform/ascii.h"
@@ -78,6 +80,7 @@ class DrawInterpreter {
     while (true) {
       SkipBlanks();
       if (AtEnd()) return;
+      graphics_.ChargeDrawWork(kDrawCommandWork);
       const char command = UpperAscii(text_[pos_++]);
       switch (command) {
         case ';':
@@ -239,6 +242,8 @@ class DrawInterpreter {
     if (AtEnd() || text_[pos_] != ',') Illegal();
     ++pos_;
     const int border = Colour(Ranged(RequiredValue(), 0, kLargestPaint));
+    graphics_.ChargeDrawWork(static_cast<std::uint64_t>(adapter_.geometry.width) *
+                             static_cast<std::uint64_t>(adapter_.geometry.height));
     graphics_.Fill(adapter_.penX, adapter_.penY, fill, border);
   }
 
@@ -289,6 +294,10 @@ class DrawInterpreter {
     const int startX = adapter_.penX;
     const int startY = adapter_.penY;
     if (!blank_) {
+      // A segment walks its major axis, on the screen only.
+      const long long length = std::max(std::llabs(x - startX), std::llabs(y - startY)) + 1;
+      const long long side = std::max(adapter_.geometry.width, adapter_.geometry.height);
+      graphics_.ChargeDrawWork(static_cast<std::uint64_t>(std::min(length, side)));
       graphics_.Line(startX, startY, static_cast<int>(x), static_cast<int>(y), adapter_.penColour);
     }
     if (returnAfter_) {
@@ -312,6 +321,23 @@ class DrawInterpreter {
 };
 
 }  // namespace
+
+void GraphicsServices::ChargeDrawWork(std::uint64_t work) {
+  if (drawWorkLeft_) {
+    if (*drawWorkLeft_ < work) {
+      drawWorkLeft_ = 0;
+      Touch();  // what was drawn before the bound shows
+      throw BasicError(error_code::kTooMuchDrawing);
+    }
+    *drawWorkLeft_ -= work;
+  }
+  workSinceAttend_ += work;
+  if (workSinceAttend_ >= kAttendWork && attend_) {
+    workSinceAttend_ %= kAttendWork;
+    Touch();  // a frame presented from there shows the drawing so far
+    attend_();
+  }
+}
 
 void GraphicsServices::Draw(std::string_view text, std::span<const DrawVariable> variables) {
   if (text.size() > kMaxStringLength) throw BasicError(error_code::kOutOfStringSpace);

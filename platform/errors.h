@@ -42,6 +42,9 @@ inline constexpr int kDiskMediaError = 72;
 inline constexpr int kFeatureUnavailable = 73;
 inline constexpr int kPathFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
+// Not a BASIC number: a drawing text went past the work allowed for it
+// (GraphicsServices::LimitDrawWork).
+inline constexpr int kTooMuchDrawing = 1001;
 }  // namespace error_code
 
 }  // namespace vellamor

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -89,6 +91,18 @@ class GraphicsServices {
   // Runs a text of the drawing language from the pen (see draw_language.cpp).
   void Draw(std::string_view text, std::span<const DrawVariable> variables = {});
 
+  // The work of the drawing language, in units of about a pixel: a command costs
+  // kDrawCommandWork, a segment its length (at most the screen's larger side), a fill
+  // the screen's pixels. Every kAttendWork of it (a fraction of a millisecond) attend
+  // is called, so that a window can take its events during long drawing (a close
+  // thrown from there ends the drawing as it ends a key wait).
+  void SetAttend(std::function<void()> attend) { attend_ = std::move(attend); }
+  // Bounds the work that Draw may do from now on: past it, Draw raises
+  // kTooMuchDrawing. std::nullopt lifts the bound.
+  void LimitDrawWork(std::optional<std::uint64_t> work) { drawWorkLeft_ = work; }
+  // Charges work to the drawing in progress (the interpreter does, before each step).
+  void ChargeDrawWork(std::uint64_t work);
+
   // Text foreground attribute for lines and text drawn without a colour, clamped to
   // the mode's range.
   int ForegroundAttribute() const;
@@ -98,6 +112,26 @@ class GraphicsServices {
 
  private:
   AdapterState& adapter_;
+  std::function<void()> attend_;
+  std::uint64_t workSinceAttend_ = 0;
+  std::optional<std::uint64_t> drawWorkLeft_;
 };
+
+// Bounds the drawing language's work while it lives, however the drawing ends.
+class DrawWorkLimit {
+ public:
+  DrawWorkLimit(GraphicsServices& graphics, std::uint64_t work) : graphics_(graphics) {
+    graphics_.LimitDrawWork(work);
+  }
+  ~DrawWorkLimit() { graphics_.LimitDrawWork(std::nullopt); }
+  DrawWorkLimit(const DrawWorkLimit&) = delete;
+  DrawWorkLimit& operator=(const DrawWorkLimit&) = delete;
+
+ private:
+  GraphicsServices& graphics_;
+};
+
+inline constexpr std::uint64_t kDrawCommandWork = 32;
+inline constexpr std::uint64_t kAttendWork = std::uint64_t{1} << 18;
 
 }  // namespace vellamor

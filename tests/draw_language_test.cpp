@@ -290,3 +290,54 @@ INSTANTIATE_TEST_SUITE_P(Modes, GfxDrawRotationTest,
 
 }  // namespace
 }  // namespace vellamor
+
+namespace vellamor {
+namespace {
+
+// --- The work of long drawing -------------------------------------------------------
+
+TEST(GfxDrawWork, AttendIsCalledAsTheWorkGrowsAndNotForShortDrawing) {
+  GfxDrawScreen s(13);
+  int calls = 0;
+  s.gfx.SetAttend([&] { ++calls; });
+  s.gfx.Draw("c1r10d10l10u10");
+  EXPECT_EQ(calls, 0);
+  // Each fill is the screen's 64,000 pixels of work, so one call every few fills.
+  std::string fills;
+  for (int i = 0; i < 40; ++i) fills += "p1,3p2,3";
+  s.gfx.Draw(fills);
+  // Both texts: 5 commands and 4 segments of 11 pixels, then 80 fills.
+  const std::uint64_t work = 5 * kDrawCommandWork + 4 * 11 + 80 * (kDrawCommandWork + 64000);
+  EXPECT_EQ(calls, static_cast<int>(work / kAttendWork));
+}
+
+TEST(GfxDrawWork, AnEndThrownFromAttendStopsTheDrawing) {
+  GfxDrawScreen s(13);
+  s.gfx.SetAttend([] { throw ProgramEnd{false}; });
+  std::string fills;
+  for (int i = 0; i < 40; ++i) fills += "p1,3p2,3";
+  EXPECT_THROW(s.gfx.Draw(fills), ProgramEnd);
+}
+
+TEST(GfxDrawWork, TheBoundStopsTheDrawingWithWhatWasDrawnBeforeItKept) {
+  GfxDrawScreen s(13, 0, 0);
+  {
+    // Three commands and a line of 11 pixels fit; the next command does not.
+    const DrawWorkLimit limit(s.gfx, 3 * kDrawCommandWork + 11);
+    EXPECT_EQ(DrawError(s.gfx, "c2r10d10"), error_code::kTooMuchDrawing);
+    EXPECT_EQ(s.LitCount(), 11u);
+    EXPECT_EQ(s.Pen(), (std::pair<int, int>{10, 0}));
+    EXPECT_EQ(DrawError(s.gfx, "r1"), error_code::kTooMuchDrawing);  // spent for good
+  }
+  EXPECT_EQ(DrawError(s.gfx, "d10"), 0);  // the bound went with its scope
+  EXPECT_EQ(s.LitCount(), 21u);
+}
+
+TEST(GfxDrawWork, ASegmentCostsNoMoreThanCrossingTheScreen) {
+  GfxDrawScreen s(13, 0, 0);
+  const DrawWorkLimit limit(s.gfx, 2 * (kDrawCommandWork + 320));
+  EXPECT_EQ(DrawError(s.gfx, "r30000l30000"), 0);
+}
+
+}  // namespace
+}  // namespace vellamor

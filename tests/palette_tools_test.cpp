@@ -12,10 +12,12 @@
 
 #include "app/error_handler.h"
 #include "core/cursor.h"
+#include "files/colour_file_layout.h"
 #include "palette/colour_tables.h"
 #include "palette/palette_tools.h"
 #include "platform/errors.h"
 #include "platform/palette_tables.h"
+#include "tests/convert_fixture.h"
 #include "tests/editor_fixture.h"
 #include "tests/error_of.h"
 
@@ -768,6 +770,26 @@ TEST_P(ProgramPromptOverflow, ReportsError6AndTheEditorGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Mode13, ProgramPromptOverflow,
                          ::testing::Values("C32768", "D99999", "F-40000"));
+
+// The error handler leaves colour 0 as the mode sets it: after the error the tables
+// are right, but colour 0 shows black until the palette is applied again, as going to
+// the menu and back does.
+TEST(PaletteToolsProgram, AfterAnOverflowColourZeroShowsBlackUntilThePaletteIsApplied) {
+  support::TempFolder dir;
+  const ModeTableRow& mode = ModeOfDigit(6);
+  ColourTables tables = support::StartTables(mode);
+  tables.rgbValues[0] = Rgb6{63, 0, 0};
+  tables.paletteValues[0] = PackDacValue(63, 0, 0);
+  support::WriteBytes(dir / "RED.PAL", EncodePaletteFile(mode, 160, 100, tables));
+  const std::string red = "6{Esc}ERED{Enter}{Esc}";
+  EXPECT_EQ(RunKeys(red, dir.Path()).adapter.dac[0], (Rgb6{63, 0, 0}));
+
+  const RunResult after = RunKeys(red + "{F4}C32768{Enter} ", dir.Path());
+  EXPECT_EQ(after.state.rgbValues[0], (Rgb6{63, 0, 0}));
+  EXPECT_EQ(after.adapter.dac[0], (Rgb6{0, 0, 0}));
+  EXPECT_EQ(RunKeys(red + "{F4}C32768{Enter} {Esc}{Esc}", dir.Path()).adapter.dac[0],
+            (Rgb6{63, 0, 0}));
+}
 
 }  // namespace
 }  // namespace vellamor

@@ -413,6 +413,77 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"megabytes without a line end", [] { return std::string(3 * 1024 * 1024, 'U'); },
                 "", "Area is too large."}));
 
+// Fonts made to keep the program busy: each glyph asks for far more drawing than a
+// text may do, in fills of the whole screen or in commands that draw nothing.
+struct BusyFont {
+  const char* what;
+  std::string glyph;
+};
+
+void PrintTo(const BusyFont& font, std::ostream* out) {
+  *out << font.what;
+}
+
+class BusyFonts : public ::testing::TestWithParam<BusyFont> {};
+
+TEST_P(BusyFonts, StopWithTheFontsNameAndThePictureBack) {
+  TempFolder dir;
+  WriteFont(dir / "BUSY.FNT", std::vector<std::string>(95, GetParam().glyph));
+  const std::string keys = "5DWBUSY{Enter}" + std::string(255, 'A') + "{Enter}4{Enter}";
+  const RunResult waiting = RunKeys(keys, dir.Path());
+  EXPECT_TRUE(ScreenShows(waiting.adapter, "Font BUSY.FNT draws too much."))
+      << TextRow(waiting.adapter, 1);
+  EXPECT_TRUE(ScreenShows(waiting.adapter, "Press a key"));
+
+  const RunResult before = RunKeys("5D{Right}", dir.Path());
+  const RunResult after = RunKeys(keys + " {Right}", dir.Path());
+  EXPECT_EQ(after.adapter.pixels, before.adapter.pixels);
+  EXPECT_EQ(after.state.cursorX, before.state.cursorX);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glyphs, BusyFonts,
+                         ::testing::Values(BusyFont{"fills of the whole screen",
+                                                    [] {
+                                                      std::string glyph;
+                                                      for (int i = 0; i < 2500; ++i)
+                                                        glyph += "P1,3P2,3";
+                                                      return glyph;
+                                                    }()},
+                                           BusyFont{"moves that draw nothing", [] {
+                                                      std::string glyph;
+                                                      for (int i = 0; i < 100000; ++i)
+                                                        glyph += "BR0";
+                                                      return glyph;
+                                                    }()}));
+
+// The bound leaves room: the longest text of each shipped font's busiest glyph at the
+// largest scale, on a 640-pixel screen, draws within a quarter of it.
+class ShippedFontWork : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedFontWork, TheLongestTextAtTheLargestScaleStaysFarBelowTheBound) {
+  const std::vector<std::string> glyphs = ReadFont(kStaged / (std::string(GetParam()) + ".FNT"));
+  ASSERT_GE(glyphs.size(), 95u);
+  std::size_t busiest = 0;
+  for (std::size_t i = 0; i < 95; ++i) {
+    if (glyphs[i].size() > glyphs[busiest].size()) busiest = i;
+  }
+  AdapterState adapter;
+  GraphicsServices gfx(adapter);
+  gfx.SetMode(2);  // 640 x 200
+  adapter.penX = 0;
+  adapter.penY = 100;
+  const DrawWorkLimit limit(gfx, kTextDrawWork / 4);
+  gfx.Draw("c1s255");
+  for (int i = 0; i < 255; ++i) {
+    ASSERT_NO_THROW(gfx.Draw(glyphs[busiest])) << "character " << i;
+    adapter.penX = 0;  // every stroke across the screen, none off it
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, ShippedFontWork,
+                         ::testing::Values("ROMAN", "SCRIPT", "GOTHIC", "SERIF", "ITALIC", "FUTURA",
+                                           "SMALL", "SYSTEM"));
+
 TEST(TextTool, LongestTextAtTheLargestScaleEnds) {
   const RunResult r =
       RunKeys("3WGOTHIC{Enter}" + std::string(255, 'W') + "{Enter}255{Enter}{Right}");

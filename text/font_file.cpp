@@ -14,6 +14,7 @@ bool LoadFontFile(Editor& editor, std::string_view name) {
     return false;
   }
   con.OpenText(name, FileOrigin::kResource);
+  editor.state.fontName = name;
   for (std::size_t code = 32; code <= 126; ++code) editor.state.fontGlyphs[code] = con.ReadLine();
   con.CloseAll();
   return true;

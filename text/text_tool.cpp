@@ -26,6 +26,7 @@ void RestorePicture(Editor& editor) {
 
 void DrawFontText(Editor& editor, std::string_view text, int scale) {
   const EditorState& s = editor.state;
+  const DrawWorkLimit limit(editor.gfx, kTextDrawWork);
   editor.gfx.Draw("c" + std::to_string(s.drawColour) + "s" + std::to_string(scale));
   for (const char c : text) {
     const auto code = static_cast<unsigned char>(c);
