@@ -3,10 +3,15 @@
 //   vellamor-headless [--dir DIR] [--data DIR] [--keys FILE|-] [--png FILE]
 //                     [--attrs FILE] [--dump FILE]
 //   vellamor-headless --help | --version
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -29,6 +34,42 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+bool WriteDump(const std::string& path, const vellamor::RunResult& result) {
+  std::ofstream out(path, std::ios::binary);
+  vellamor::WriteDumpJson(out, result);
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+// The runner reads a key script twice (for errors, then the keys), so a script from
+// a pipe or a terminal is first copied into a temporary file that has no name: disk,
+// not memory, however long the script. Where no such file can be made it is kept in
+// memory. Null when the copy failed.
+std::unique_ptr<std::istream> Seekable(std::istream& in) {
+  std::string name = (std::filesystem::temp_directory_path() / "vellamor-keys-XXXXXX").string();
+  const int descriptor = mkstemp(name.data());
+  if (descriptor >= 0) {
+    close(descriptor);
+    bool copied = false;
+    {
+      std::ofstream out(name, std::ios::binary | std::ios::trunc);
+      std::vector<char> buffer(1 << 16);
+      while (out && in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())).gcount()) {
+        out.write(buffer.data(), in.gcount());
+      }
+      copied = static_cast<bool>(out);
+    }
+    auto file = std::make_unique<std::ifstream>(name, std::ios::binary);
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+    if (copied && *file) return file;
+    return nullptr;
+  }
+  auto text = std::make_unique<std::stringstream>();
+  *text << in.rdbuf();
+  return text;
 }
 
 }  // namespace
@@ -55,16 +96,17 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(options.workingDirectory)) {
     return Usage("not a folder: " + options.workingDirectory.string());
   }
+  std::unique_ptr<std::istream> keys;
   if (line.keys) {
-    std::stringstream script;
     if (*line.keys == "-") {
-      script << std::cin.rdbuf();
+      keys = Seekable(std::cin);
     } else {
-      std::ifstream in(*line.keys, std::ios::binary);
-      if (!in) return Usage("cannot read key script " + *line.keys);
-      script << in.rdbuf();
+      auto in = std::make_unique<std::ifstream>(*line.keys, std::ios::binary);
+      if (!*in) return Usage("cannot read key script " + *line.keys);
+      keys = std::filesystem::is_regular_file(*line.keys) ? std::move(in) : Seekable(*in);
     }
-    options.keys = script.str();
+    if (!keys) return Usage("cannot read key script " + *line.keys);
+    options.keyStream = keys.get();
   }
 
   RunResult result;
@@ -94,7 +136,7 @@ int main(int argc, char** argv) {
       ok = false;
     }
   }
-  if (line.dump && !WriteFile(*line.dump, DumpJson(result))) {
+  if (line.dump && !WriteDump(*line.dump, result)) {
     std::cerr << "vellamor-headless: cannot write " << *line.dump << "\n";
     ok = false;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/program.h"
 #include "app/session.h"
@@ -16,7 +17,21 @@
 namespace vellamor {
 
 RunResult RunHeadless(const RunOptions& options) {
-  HeadlessBackend backend(ParseKeyScript(options.keys));
+  std::istringstream text;
+  std::istream* script = options.keyStream;
+  if (script == nullptr) {
+    text.str(options.keys);
+    script = &text;
+  }
+  // A bad script is refused before any of its keys is typed; then it is read again
+  // as the program asks for keys.
+  const std::istream::pos_type first = script->tellg();
+  CheckKeyScript(*script);
+  script->clear();
+  if (first == std::istream::pos_type(-1) || !script->seekg(first)) {
+    throw std::runtime_error("the key script cannot be read a second time");
+  }
+  HeadlessBackend backend{KeyScriptReader(*script)};
   RunResult result;
   {
     PictureWatch watch;
@@ -33,17 +48,17 @@ RunResult RunHeadless(const RunOptions& options) {
     titled.Refresh();
     result.title = titled.Title();
   }
-  result.tones = backend.Tones();
+  result.tones = backend.TakeTones();
   result.bells = backend.Bells();
   return result;
 }
 
 namespace {
 
-// A string of printable ASCII and UTF-8 as a JSON string.
+// A string as a JSON string, in well-formed UTF-8 whatever its bytes.
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
-  for (char c : text) {
+  for (char c : WellFormedUtf8(text)) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
@@ -88,10 +103,9 @@ std::string JsonList(const Range& values) {
 
 }  // namespace
 
-std::string DumpJson(const RunResult& result) {
+void WriteDumpJson(std::ostream& out, const RunResult& result) {
   const AdapterState& a = result.adapter;
   const EditorState& s = result.state;
-  std::ostringstream out;
   out << "{\n";
   out << "  \"screenMode\": " << a.mode << ",\n";
   out << "  \"width\": " << a.geometry.width << ",\n";
@@ -156,6 +170,11 @@ std::string DumpJson(const RunResult& result) {
     out << "]";
   }
   out << "\n  }\n}\n";
+}
+
+std::string DumpJson(const RunResult& result) {
+  std::ostringstream out;
+  WriteDumpJson(out, result);
   return out.str();
 }
 

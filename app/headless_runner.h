@@ -2,8 +2,10 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,10 @@ struct RunOptions {
   std::filesystem::path workingDirectory = ".";
   std::filesystem::path dataDirectory;  // the resource fallback; empty: none
   std::string keys;                     // a key script
-  int startMode = 0;                    // 1..6: start in that mode, without the mode menu
+  // When set, the key script is read from here instead, as the program asks for keys
+  // (after a first reading for errors: the stream must be able to seek back).
+  std::istream* keyStream = nullptr;
+  int startMode = 0;  // 1..6: start in that mode, without the mode menu
   std::optional<StartPicture> startPicture = std::nullopt;  // start with this screen file
 };
 
@@ -26,7 +31,7 @@ struct RunOptions {
 struct RunResult {
   AdapterState adapter;
   EditorState state;
-  std::vector<RecordedTone> tones;
+  ToneRecord tones;
   int bells = 0;
   bool ended = false;   // the program ended by itself (quit, out of memory)
   bool closed = false;  // the key script closed the window ({Close})
@@ -37,11 +42,13 @@ struct RunResult {
 // Starts the program at the mode menu (or as options.startMode or startPicture say)
 // and runs it until the key script is used up (at the next poll or wait), closes the
 // window ({Close}: the picture is then rescued as the window program does) or the
-// program ends. Throws std::invalid_argument for a bad key script.
+// program ends. Throws std::invalid_argument for a bad key script, before any key
+// is typed.
 RunResult RunHeadless(const RunOptions& options);
 
 // The JSON dump of a run (screenMode, width, height, ended, title, text, textAttrs,
-// tones, bells, state).
+// tones, bells, state), in UTF-8.
+void WriteDumpJson(std::ostream& out, const RunResult& result);
 std::string DumpJson(const RunResult& result);
 // The graphics screen's attributes, one byte per pixel, row by row (empty in text mode).
 std::vector<std::uint8_t> AttributeBytes(const AdapterState& adapter);

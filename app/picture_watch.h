@@ -13,6 +13,16 @@
 // paletteValues follow from them; paletteValues in the others), compared with the
 // hash taken at start-up and after every completed save or load, which
 // PictureFileNotes::savesAndLoads tells of. Nothing else needs to report changes.
+//
+// The watch keeps a copy of the picture and its hash, a sum over the picture's
+// words. At the poll the copy follows the screen: only the rows that the adapter's
+// change record (rowSerials) shows changed since the watch last looked, and the rows
+// the cursor left and entered, are compared with the copy, and only the words that
+// differ change the hash. A key that changes nothing, or only moves the cursor,
+// costs no hashing. Before a command the copy follows the screen once more and then
+// stays as it is while the command runs: it is the screen as the main loop showed
+// it. Only the menu's picture, which has no change record, is hashed whole each
+// time.
 #pragma once
 
 #include <cstdint>
@@ -57,17 +67,44 @@ class PictureWatch {
   // The picture as a screen file would hold it; none before there is a picture.
   std::optional<HeldPicture> Take(const EditorState& state, const AdapterState& screen);
 
+  // The picture's words mixed into hashes so far: what keeping the title has cost.
+  std::uint64_t WordsHashed() const { return wordsHashed_; }
+
  private:
-  // The picture's attributes into scratch_; false when there is none.
-  bool Render(const EditorState& state, const AdapterState& screen);
+  // Brings picture_ up to date with the screen less the cursor; false when the
+  // screen holds no picture of the state's mode.
+  bool Follow(const EditorState& state, const AdapterState& screen);
+  // The menu's picture into picture_, hashed whole; false when there is none.
+  bool RenderStore(const EditorState& state);
+  // Whether picture_ holds the picture as the running command began with it.
+  bool HoldsShownPicture(const EditorState& state) const;
+  // pixelHash_ from the whole of picture_.
+  void SumAllRows();
+  std::uint64_t PaletteHash(const EditorState& state);
   std::uint64_t Hash(const EditorState& state, const AdapterState& screen);
 
   PictureHeld held_ = PictureHeld::kNone;
-  AdapterState shown_;  // the screen before the running command, cursor shown
-  bool hasShown_ = false;
-  int shownCursorX_ = 0;
-  int shownCursorY_ = 0;
-  AdapterState scratch_;
+
+  // The picture: the screen less the cursor as the watch last followed it.
+  AdapterState picture_;
+  bool hasPicture_ = false;
+  // picture_ follows source_ row by row; when false, the next follow copies it whole.
+  bool following_ = false;
+  const AdapterState* source_ = nullptr;
+  std::uint64_t sourceSerial_ = 0;  // its frameSerial when followed: later stamps are higher
+  int cursorX_ = 0;                 // the cursor taken out of picture_
+  int cursorY_ = 0;
+  std::vector<std::uint8_t> cursorBytes_;
+  std::vector<std::uint8_t> saved_;  // the cursor's rows before they are compared
+  std::uint64_t pixelHash_ = 0;      // of picture_
+  std::uint64_t wordsHashed_ = 0;
+
+  // The colour tables as last hashed, and their hash.
+  bool paletteHashed_ = false;
+  bool paletteOfRgb_ = false;
+  std::vector<std::uint8_t> paletteBytes_;
+  std::uint64_t paletteHash_ = 0;
+
   std::optional<std::uint64_t> baseline_;
   std::uint64_t seenSavesAndLoads_ = 0;
 };

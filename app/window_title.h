@@ -4,6 +4,10 @@
 //
 //   Vellamor - 320 x 200, 256 colours - CASTLE.scn *
 //
+// The title is UTF-8: a name typed in the program (code page 437) shows as the
+// characters it is, and a file name from the host that is not well-formed UTF-8
+// shows U+FFFD for each byte that is not part of a character.
+//
 // TitledBackend keeps it up to date. It sits between the console and the real
 // backend and looks at every frame the console presents; it hashes the picture only
 // when the screen has changed (frameSerial) and at most once an interval, and at
@@ -32,6 +36,7 @@ class TitledBackend final : public Backend {
   void Present(const AdapterState& adapter) override;
   std::string PollKey() override { return inner_.PollKey(); }
   std::string WaitKey() override;
+  void Attend() override { inner_.Attend(); }
   bool ShiftHeld() override { return inner_.ShiftHeld(); }
   void Tone(double frequencyHz, double durationTicks) override {
     inner_.Tone(frequencyHz, durationTicks);
@@ -59,6 +64,12 @@ class TitledBackend final : public Backend {
   bool checked_ = false;
   bool differs_ = false;
   std::string title_;
+  // What title_ was made from.
+  bool titled_ = false;
+  const ModeTableRow* titledMode_ = nullptr;
+  bool titledDiffers_ = false;
+  std::uint64_t titledSavesAndLoads_ = 0;
+  std::string titledName_;
 };
 
 }  // namespace vellamor

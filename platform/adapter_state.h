@@ -80,6 +80,40 @@ struct AdapterState {
   int drawAngle = 0;              // turn angle in degrees, -360..360
   int penColour = 15;             // colour of DRAW's lines; set by C and by graphics statements
   std::uint64_t frameSerial = 0;  // bumped by every change that a backend must present
+  // One a pixel row (graphics screens): the frameSerial of the last change to the
+  // row's pixels. While a row's serial is the one a reader noted, so are its pixels.
+  std::vector<std::uint64_t> rowSerials;
 };
+
+// The change records. Every change a backend must present bumps frameSerial; every
+// write to the pixels also stamps the rows it may have changed, so that a reader
+// can find the rows changed since it last looked instead of going over the screen.
+
+// A change outside the pixels: the palette, the DAC, the text memory.
+inline void NoteChange(AdapterState& adapter) {
+  ++adapter.frameSerial;
+}
+
+// A change of pixel rows first..last (clipped to the screen; none when first > last).
+inline void NotePixelRows(AdapterState& adapter, long long first, long long last) {
+  ++adapter.frameSerial;
+  const std::size_t rows = adapter.geometry.graphics
+                               ? static_cast<std::size_t>(std::max(adapter.geometry.height, 0))
+                               : 0;
+  if (adapter.rowSerials.size() != rows) {
+    adapter.rowSerials.assign(rows, adapter.frameSerial);  // a new screen: every row changed
+    return;
+  }
+  first = std::max(first, 0LL);
+  last = std::min(last, static_cast<long long>(rows) - 1);
+  for (long long row = first; row <= last; ++row) {
+    adapter.rowSerials[static_cast<std::size_t>(row)] = adapter.frameSerial;
+  }
+}
+
+// A change that may have touched any pixel.
+inline void NoteAllPixels(AdapterState& adapter) {
+  NotePixelRows(adapter, 0, adapter.geometry.height - 1LL);
+}
 
 }  // namespace vellamor

@@ -18,12 +18,20 @@ class Backend {
   // Shows the adapter's screen. Called at every key poll and wait; a backend may
   // skip frames (the window presents at most about 60 a second, and only changes).
   virtual void Present(const AdapterState& adapter) = 0;
-  // The pending key, or "" when none (may wait a little for one; a key ends the wait
-  // at once). Throws ProgramEnd{false} when the window is closed, an end signal has
-  // come (end_signals.h) or the key script is used up.
+  // The pending key, or "" when none. May wait for one, and any event ends the wait at
+  // once: no longer than 50 ms within a second of the last key, change of the screen
+  // or Attend, so that a caller with something to do a little after a change gets
+  // its polls; after that until something happens. Throws ProgramEnd{false} when the
+  // window is closed, an end signal has come (end_signals.h) or the key script is
+  // used up.
   virtual std::string PollKey() = 0;
   // Blocks until a key arrives; the same end conditions as PollKey.
   virtual std::string WaitKey() = 0;
+  // Called every few milliseconds during long drawing, which neither polls nor waits:
+  // the window takes its events (keys wait for the next poll), shows a frame held back
+  // once it is due, and throws ProgramEnd{false} as a poll would. Cheap when called
+  // often. The default does nothing.
+  virtual void Attend() {}
   // Whether either Shift key is held.
   virtual bool ShiftHeld() = 0;
   // Queues a square-wave tone; never blocks the program.

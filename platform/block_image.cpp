@@ -295,7 +295,7 @@ void GraphicsServices::Put(int x, int y, const BlockImage& buffer, PutAction act
   }
   adapter_.penX = x;
   adapter_.penY = y;
-  Touch();
+  NotePixelRows(adapter_, y, static_cast<long long>(y) + height - 1);
 }
 
 }  // namespace vellamor

@@ -11,8 +11,11 @@ namespace vellamor {
 // The characters of UTF-8 text; a byte that is not part of well-formed UTF-8 gives
 // U+FFFD, which code page 437 lacks.
 std::u32string DecodeUtf8(std::string_view text);
-// Appends the UTF-8 of a character (below U+10000).
+// Appends the UTF-8 of a character (up to U+10FFFF).
 void AppendUtf8(std::string& out, char32_t c);
+// The text as well-formed UTF-8: its well-formed characters as they are, and U+FFFD
+// for each byte that is not part of one.
+std::string WellFormedUtf8(std::string_view text);
 // The code page 437 byte that shows c (ASCII 32..126 as itself, or 128..255), or 0 when
 // none does.
 std::uint8_t Cp437ByteOf(char32_t c);

@@ -66,7 +66,10 @@ void FillPixelRows(AdapterState& adapter, int first, int last, std::uint8_t attr
 
 void DrawGlyph(GraphicsServices& graphics, int row, int column, std::uint8_t character) {
   AdapterState& adapter = graphics.Adapter();
-  if (!PixelsValid(adapter)) return;
+  if (!PixelsValid(adapter)) {
+    NoteChange(adapter);
+    return;
+  }
   const int cellHeight = adapter.geometry.cellHeight == 14 ? 14 : 8;
   const std::uint8_t* glyph = cellHeight == 14 ? kFont8x14[character] : kFont8x8[character];
   const auto foreground = static_cast<std::uint8_t>(graphics.ForegroundAttribute());
@@ -83,6 +86,7 @@ void DrawGlyph(GraphicsServices& graphics, int row, int column, std::uint8_t cha
       line[x] = (bits & (0x80u >> (x - left))) ? foreground : background;
     }
   }
+  NotePixelRows(adapter, top, bottom - 1);
 }
 
 // Writes one character at a cell (rows and columns from 1) in the current colours.
@@ -97,8 +101,8 @@ void WriteCell(GraphicsServices& graphics, int row, int column, std::uint8_t cha
     const std::size_t at = static_cast<std::size_t>((row - 1) * kTextColumns + (column - 1)) * 2;
     adapter.textMemory[at] = character;
     adapter.textMemory[at + 1] = TextAttribute(adapter.text);
+    NoteChange(adapter);
   }
-  graphics.Touch();
 }
 
 // Blanks text rows top..bottom (from 1) in the background colour.
@@ -110,6 +114,7 @@ void BlankRows(GraphicsServices& graphics, int top, int bottom) {
   if (adapter.geometry.graphics) {
     const int cellHeight = adapter.geometry.cellHeight;
     FillPixelRows(adapter, (top - 1) * cellHeight, bottom * cellHeight, GlyphBackground(adapter));
+    NotePixelRows(adapter, (top - 1) * cellHeight, bottom * cellHeight - 1);
   } else {
     const std::uint8_t attribute = TextAttribute(adapter.text);
     for (int row = top; row <= bottom; ++row) {
@@ -119,8 +124,8 @@ void BlankRows(GraphicsServices& graphics, int top, int bottom) {
         adapter.textMemory[at + 1] = attribute;
       }
     }
+    NoteChange(adapter);
   }
-  graphics.Touch();
 }
 
 // Moves rows areaTop + 1..areaBottom up one row and blanks the bottom row.
@@ -142,6 +147,7 @@ void ScrollArea(GraphicsServices& graphics) {
         std::memmove(adapter.pixels.data() + first * rowBytes,
                      adapter.pixels.data() + (first + cellHeight) * rowBytes,
                      static_cast<std::size_t>(last - first) * rowBytes);
+        NotePixelRows(adapter, first, last - 1);
       }
     }
   } else {

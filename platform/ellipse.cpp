@@ -115,7 +115,8 @@ void GraphicsServices::Ellipse(double cx, double cy, double radius, double aspec
   } else {
     EllipsePlotter(adapter_, centreX, centreY, value).Outline(rx, ry);
   }
-  Touch();
+  NotePixelRows(adapter_, static_cast<long long>(centreY) - ry,
+                static_cast<long long>(centreY) + ry);
 }
 
 }  // namespace vellamor

@@ -64,7 +64,7 @@ void GraphicsServices::SetMode(int mode) {
 void GraphicsServices::ResetPalette() {
   adapter_.paletteRegisters = DefaultPaletteRegisters(adapter_.mode);
   adapter_.dac = DefaultDac();
-  Touch();
+  NoteChange(adapter_);
 }
 
 void GraphicsServices::SetPalette(int attribute, std::int32_t value) {
@@ -86,7 +86,7 @@ void GraphicsServices::SetPalette(int attribute, std::int32_t value) {
     if (value < 0 || value > highest) throw BasicError(error_code::kIllegalFunctionCall);
     adapter_.paletteRegisters[index] = static_cast<std::uint32_t>(value);
   }
-  Touch();
+  NoteChange(adapter_);
 }
 
 void GraphicsServices::LoadColourRegisters(std::span<const std::uint8_t> table) {
@@ -96,7 +96,7 @@ void GraphicsServices::LoadColourRegisters(std::span<const std::uint8_t> table) 
       adapter_.dac[i][c] = static_cast<std::uint8_t>(table[i * 3 + c] & 63);
     }
   }
-  Touch();
+  NoteChange(adapter_);
 }
 
 void GraphicsServices::SetPixel(int x, int y, int attribute) {
@@ -107,8 +107,10 @@ void GraphicsServices::SetPixel(int x, int y, int attribute) {
   adapter_.penColour = value;
   if (x >= 0 && y >= 0 && x < Width() && y < Height()) {
     adapter_.pixels[static_cast<std::size_t>(y) * Width() + x] = value;
+    NotePixelRows(adapter_, y, y);
+  } else {
+    NoteChange(adapter_);
   }
-  Touch();
 }
 
 void GraphicsServices::SetPixel(double x, double y, int attribute) {

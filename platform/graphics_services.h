@@ -107,8 +107,8 @@ class GraphicsServices {
   // the mode's range.
   int ForegroundAttribute() const;
 
-  // Marks the screen changed so that the next present shows it.
-  void Touch() { ++adapter_.frameSerial; }
+  // Marks the screen changed so that the next present shows it (any pixel may have).
+  void Touch() { NoteAllPixels(adapter_); }
 
  private:
   AdapterState& adapter_;

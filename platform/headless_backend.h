@@ -2,40 +2,64 @@
 // nothing is shown. Used by the tests and by vellamor-headless.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/key_script.h"
 
 namespace vellamor {
-
-struct ScriptedKey {
-  std::string key;     // the key string the program reads
-  bool shift = false;  // a Shift key is held while this key is the last one taken
-  bool close = false;  // not a key: the user closes the window here
-};
 
 struct RecordedTone {
   double frequencyHz = 0;
   double durationTicks = 0;
 };
 
-// Parses a key script: each character is one key typed as itself, line breaks are
-// ignored; {Name} is a named key (Enter, Esc, Space, Tab, Bksp, Up, Down, Left,
-// Right, PgUp, PgDn, Home, End, Ins, Del, F1..F12, LBrace, RBrace), {Shift+Name}
-// holds Shift, {Ext:N} is character 0 and character N, {Chr:N} is character N,
-// {Name*K} repeats a key K times. {Close} is no key: the poll or wait that reaches it
-// ends the program as closing the window does (ProgramEnd{false}, CloseRequested),
-// and the keys after it are never read. Throws std::invalid_argument on a bad script,
-// and on one of more than kMostScriptKeys keys, which could only exhaust the memory.
-inline constexpr std::size_t kMostScriptKeys = 1'000'000;
-std::vector<ScriptedKey> ParseKeyScript(std::string_view script);
+// The tones of a run in the order played. A program plays few different tones, so
+// each is kept as its number in a table of the different ones: a long run keeps
+// four bytes a tone.
+class ToneRecord {
+ public:
+  void push_back(const RecordedTone& tone);
+  std::size_t size() const { return order_.size(); }
+  bool empty() const { return order_.empty(); }
+  RecordedTone operator[](std::size_t i) const { return table_[order_[i]]; }
+
+  class Iterator {
+   public:
+    Iterator(const ToneRecord& record, std::size_t at) : record_(&record), at_(at) {}
+    RecordedTone operator*() const { return (*record_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const ToneRecord* record_;
+    std::size_t at_;
+  };
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, size()}; }
+
+ private:
+  std::vector<RecordedTone> table_;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::uint32_t> numbers_;  // by the bits
+  std::vector<std::uint32_t> order_;
+};
 
 class HeadlessBackend : public Backend {
  public:
+  // Types the keys of a list.
   explicit HeadlessBackend(std::vector<ScriptedKey> keys) : keys_(std::move(keys)) {}
+  // Types the keys of a script as the program asks for them.
+  explicit HeadlessBackend(KeyScriptReader script) : script_(std::move(script)) {}
 
   void Present(const AdapterState&) override {}
   std::string PollKey() override { return NextKey(); }
@@ -45,25 +69,33 @@ class HeadlessBackend : public Backend {
     tones_.push_back({frequencyHz, durationTicks});
   }
   void Bell() override { ++bells_; }
-  void SetTitle(const std::string& title) override { titles_.push_back(title); }
+  void SetTitle(const std::string& title) override;
   bool CloseRequested() const override { return closed_; }
 
-  const std::vector<RecordedTone>& Tones() const { return tones_; }
+  const ToneRecord& Tones() const { return tones_; }
+  ToneRecord TakeTones() { return std::move(tones_); }
   int Bells() const { return bells_; }
-  std::size_t KeysTaken() const { return next_; }
+  std::size_t KeysTaken() const { return taken_; }
+  // The keys of the list not taken yet (none for a script).
   std::size_t KeysLeft() const { return keys_.size() - next_; }
-  // Every title set, in order; the window's title is the last.
-  const std::vector<std::string>& Titles() const { return titles_; }
+  // The titles set, in order, the last kTitlesKept of them; the window's title is the
+  // last. A long run keeps no more.
+  static constexpr std::size_t kTitlesKept = 64;
+  std::vector<std::string> Titles() const;
+  std::size_t TitlesSet() const { return titlesSet_; }
 
  private:
   std::string NextKey();
 
   std::vector<ScriptedKey> keys_;
   std::size_t next_ = 0;
+  std::optional<KeyScriptReader> script_;
+  std::size_t taken_ = 0;
   bool shift_ = false;
   bool closed_ = false;
-  std::vector<std::string> titles_;
-  std::vector<RecordedTone> tones_;
+  std::array<std::string, kTitlesKept> titles_;  // a ring, the latest at titlesSet_ - 1
+  std::size_t titlesSet_ = 0;
+  ToneRecord tones_;
   int bells_ = 0;
 };
 

@@ -146,7 +146,7 @@ void GraphicsServices::Line(int x1, int y1, int x2, int y2, int attribute, LineK
   adapter_.penX = x2;
   adapter_.penY = y2;
   adapter_.penColour = value;
-  Touch();
+  NotePixelRows(adapter_, top, bottom);
 }
 
 }  // namespace vellamor

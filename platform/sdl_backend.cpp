@@ -1,28 +1,47 @@
 // The SDL2 host of the window backend (window_backend.h): only what talks to SDL.
 //
 // The window opens at InitialWindowSize of the desktop's usable bounds
-// (window_geometry.h); with no display it says why (device_opening.h). The renderer is
-// SDL's software renderer drawing into the window's own frame buffer unless
-// SDL_RENDER_DRIVER asks for another: it starts in a few milliseconds where a GPU
-// context takes a tenth of a second or more, and the frames are small. A frame is a
-// streaming texture of its own size, scaled by whole factors (nearest) into a render
-// target of SharpTextureSize and drawn from there with linear filtering into the
-// letterbox. Key presses become KeyPress descriptions (key_translation.h); SDL's text
-// input gives the typed characters, so the user's layout and Shift apply. The audio
-// callback plays a ToneQueue (tone_queue.h) under the device lock.
+// (window_geometry.h); with no display it says why (device_opening.h). The picture is
+// drawn on the processor (sharp_scale.h) straight into the window's own frame buffer,
+// as SDL's software renderer would draw into it, without its textures: the first
+// frame then costs about what one clear of the window does. SDL_RENDER_DRIVER naming
+// another renderer (or a window without a frame buffer of its own) draws the same
+// picture through that renderer instead, as one streaming texture of the window's
+// size. The picture is drawn again only when the frame or the window's size changes;
+// an expose only shows it again. Key presses become KeyPress descriptions
+// (key_translation.h); SDL's text input gives the typed characters, so the user's
+// layout and Shift apply. The audio callback plays a ToneQueue (tone_queue.h) under
+// the device lock.
+//
+// An event wait without a timeout sleeps in SDL_WaitEvent. An end signal only writes
+// into a pipe (end_signals.h); a thread of the host, started at the first such wait,
+// watches the pipe and pushes an event, which ends the wait (SDL_PushEvent may be
+// called from any thread, though not from a signal handler).
 #define SDL_MAIN_HANDLED
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/code_page.h"
 #include "platform/device_opening.h"
+#include "platform/end_signals.h"
+#include "platform/sharp_scale.h"
 #include "platform/tone_queue.h"
 #include "platform/window_backend.h"
 #include "platform/window_geometry.h"
@@ -53,6 +72,68 @@ constexpr NamedKey kNamedKeys[] = {
 constexpr Uint8 kRedrawEvents[] = {SDL_WINDOWEVENT_EXPOSED,   SDL_WINDOWEVENT_SHOWN,
                                    SDL_WINDOWEVENT_RESIZED,   SDL_WINDOWEVENT_SIZE_CHANGED,
                                    SDL_WINDOWEVENT_MAXIMIZED, SDL_WINDOWEVENT_RESTORED};
+// Of those, the ones after which the window's picture is still what was drawn.
+constexpr Uint8 kShowAgainEvents[] = {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN};
+// How long a wait lasts at most when no thread watches for end signals.
+constexpr int kUnwatchedWaitMs = 50;
+
+// Pushes an event of type wakeType each time an end signal comes, from a thread of
+// its own, so that SDL_WaitEvent returns; nothing when there is no end-signal pipe.
+class SignalWaker {
+ public:
+  explicit SignalWaker(Uint32 wakeType);
+  ~SignalWaker();
+  SignalWaker(const SignalWaker&) = delete;
+  SignalWaker& operator=(const SignalWaker&) = delete;
+
+  // Whether the thread watches; false when it could not start or has met an error.
+  bool Watching() const { return watching_; }
+
+ private:
+  void Watch(Uint32 wakeType);
+
+  int stop_[2] = {-1, -1};  // the destructor writes into it to end the thread
+  std::atomic<bool> watching_ = false;
+  std::thread thread_;
+};
+
+SignalWaker::SignalWaker(Uint32 wakeType) {
+  if (EndSignalPipe() < 0 || ::pipe2(stop_, O_CLOEXEC) != 0) return;
+  watching_ = true;
+  thread_ = std::thread([this, wakeType] { Watch(wakeType); });
+}
+
+SignalWaker::~SignalWaker() {
+  if (thread_.joinable()) {
+    const char byte = 1;
+    while (::write(stop_[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+  }
+  for (int end : stop_) {
+    if (end >= 0) ::close(end);
+  }
+}
+
+void SignalWaker::Watch(Uint32 wakeType) {
+  for (;;) {
+    pollfd watched[2] = {{EndSignalPipe(), POLLIN, 0}, {stop_[0], POLLIN, 0}};
+    if (::poll(watched, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (watched[1].revents != 0) return;
+    if ((watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) break;
+    if (watched[0].revents == 0) continue;
+    char bytes[64];
+    while (::read(EndSignalPipe(), bytes, sizeof bytes) > 0) {
+    }
+    SDL_Event wake{};
+    wake.type = wakeType;
+    SDL_PushEvent(&wake);
+  }
+  watching_ = false;  // the host's waits go back to having an end
+}
 
 KeyPress PressOf(const SDL_Keysym& key) {
   KeyPress press;
@@ -83,7 +164,12 @@ class SdlHost final : public WindowHost {
 
   std::uint64_t NowMs() override { return SDL_GetTicks64(); }
   bool NextEvent(WindowEvent& event, int timeoutMs) override {
-    SDL_Event sdlEvent;  // a timeout of 0 is SDL_PollEvent
+    if (timeoutMs == kWaitForever) {
+      // Started at the first such wait, which comes after the first frame.
+      if (waker_ == nullptr) waker_ = std::make_unique<SignalWaker>(wakeType_);
+      if (!waker_->Watching()) timeoutMs = kUnwatchedWaitMs;
+    }
+    SDL_Event sdlEvent;  // a timeout of 0 is SDL_PollEvent, -1 SDL_WaitEvent
     if (SDL_WaitEventTimeout(&sdlEvent, timeoutMs) == 0) return false;
     event = Translate(sdlEvent);
     return true;
@@ -97,6 +183,12 @@ class SdlHost final : public WindowHost {
   }
   bool ShiftHeld() override { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
   bool OpenAudio() override;
+  void CloseAudio() override {
+    if (audioDevice_ == 0) return;
+    SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);  // the sound system's threads go with it
+  }
   void QueueTone(double frequencyHz, double durationTicks) override {
     SDL_LockAudioDevice(audioDevice_);
     tones_.Add(frequencyHz, durationTicks);
@@ -105,22 +197,36 @@ class SdlHost final : public WindowHost {
 
  private:
   WindowEvent Translate(const SDL_Event& event);
-  // The frame scaled by whole factors for the target rectangle, or null when the
-  // renderer cannot draw into textures.
-  SDL_Texture* SharpTexture(const SDL_Rect& target);
+  // Draws the picture (sharp_scale.h) into pixels of the format and size given, rows
+  // pitch bytes apart.
+  void Paint(void* pixels, int pitch, Uint32 format, PixelSize size);
+  void DrawIntoSurface();
+  void DrawWithRenderer();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  bool targetTextures_ = false;
-  PixelSize frame_;                 // nothing to draw while a side is not positive
-  SDL_Texture* texture_ = nullptr;  // the frame at its own size
+  SDL_Renderer* renderer_ = nullptr;      // null: the picture goes into the window's surface
+  std::span<const std::uint32_t> frame_;  // the backend's, valid until the next upload
+  PixelSize frameSize_;                   // nothing to draw while a side is not positive
+  // What the window's picture was last drawn into and at what size; pictureStale_
+  // when the frame or the window has changed since.
+  const void* pictureTarget_ = nullptr;
+  PixelSize pictureSize_;
+  bool pictureStale_ = true;
+  SDL_Texture* texture_ = nullptr;  // with a renderer: the picture at the output size
   PixelSize textureSize_;
-  SDL_Texture* scaled_ = nullptr;  // the frame scaled by whole factors
-  PixelSize scaledSize_;
-  bool scaledStale_ = true;
+  std::vector<std::uint32_t> converted_;  // for a surface whose pixels are not 0xRRGGBB
+  Uint32 wakeType_ = SDL_USEREVENT;       // the event the waker pushes
+  std::unique_ptr<SignalWaker> waker_;
   SDL_AudioDeviceID audioDevice_ = 0;
   ToneQueue tones_{kSampleRate};  // the audio callback's, under the device lock
 };
+
+// Whether SDL_RENDER_DRIVER asks for a renderer other than the software one, which
+// draws into the window's surface as the host does itself.
+bool OtherRendererAsked() {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return asked != nullptr && *asked != 0 && SDL_strcasecmp(asked, "software") != 0;
+}
 
 SdlHost::SdlHost() {
   // Hints at normal priority: the environment's SDL_* variables still win.
@@ -144,22 +250,26 @@ SdlHost::SdlHost() {
       SDL_GetDisplayUsableBounds(0, &usable) == 0 ? PixelSize{usable.w, usable.h} : PixelSize{});
   window_ = SDL_CreateWindow("Vellamor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  bool drawable = false;
   if (window_ != nullptr) {
     SDL_SetWindowMinimumSize(window_, kMinimumWindowSize.width, kMinimumWindowSize.height);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    drawable = !OtherRendererAsked() && SDL_GetWindowSurface(window_) != nullptr;
+    if (!drawable) {
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      drawable = renderer_ != nullptr;
+    }
   }
-  if (renderer_ == nullptr) {
+  if (!drawable) {
     const std::string message = "cannot open the window: " + NoWindowReason(SDL_GetError());
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_Quit();
     throw std::runtime_error(message);
   }
-  SDL_RendererInfo info{};
-  targetTextures_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
   SDL_StartTextInput();
-  Draw();  // black until the program's first frame
+  if (const Uint32 wakeType = SDL_RegisterEvents(1); wakeType != static_cast<Uint32>(-1)) {
+    wakeType_ = wakeType;
+  }
 }
 
 // The host lives until the program ends. The sound stops here; the window goes with
@@ -168,6 +278,7 @@ SdlHost::SdlHost() {
 // events: the server could take the destruction first, and the error that the wake-up
 // then earns, read when SDL closes that connection, ends the program with status 1.
 SdlHost::~SdlHost() {
+  waker_.reset();
   if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -205,18 +316,21 @@ WindowEvent SdlHost::Translate(const SDL_Event& event) {
       out.kind = Kind::kClose;
       break;
     case SDL_WINDOWEVENT:
-      if (std::ranges::count(kRedrawEvents, event.window.event) != 0) out.kind = Kind::kRedraw;
+      if (std::ranges::count(kRedrawEvents, event.window.event) != 0) {
+        out.kind = Kind::kRedraw;
+        if (std::ranges::count(kShowAgainEvents, event.window.event) == 0) pictureStale_ = true;
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
-      scaledStale_ = true;
+      pictureStale_ = true;
       out.kind = Kind::kRedraw;
       break;
     case SDL_RENDER_DEVICE_RESET:
-      // The textures' contents are gone with the device; the frame comes again.
+      // The texture's contents are gone with the device; the frame comes again.
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-      if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-      texture_ = scaled_ = nullptr;
-      textureSize_ = scaledSize_ = {};
+      texture_ = nullptr;
+      textureSize_ = {};
+      pictureStale_ = true;
       out.kind = Kind::kFrameLost;
       break;
     case SDL_KEYDOWN:
@@ -235,57 +349,68 @@ WindowEvent SdlHost::Translate(const SDL_Event& event) {
 }
 
 void SdlHost::UploadFrame(std::span<const std::uint32_t> rgb, int width, int height) {
-  frame_ = {width, height};
-  if (width <= 0 || height <= 0) return;
-  if (texture_ == nullptr || textureSize_ != frame_) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    textureSize_ = {};
-    if (texture_ == nullptr) return;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    textureSize_ = frame_;
-  }
-  SDL_UpdateTexture(texture_, nullptr, rgb.data(), width * static_cast<int>(sizeof(std::uint32_t)));
-  scaledStale_ = true;
+  frame_ = rgb;
+  frameSize_ = {width, height};
+  pictureStale_ = true;
 }
 
-SDL_Texture* SdlHost::SharpTexture(const SDL_Rect& target) {
-  if (!targetTextures_) return nullptr;
-  const PixelSize size = SharpTextureSize(frame_, {target.w, target.h});
-  if (scaled_ == nullptr || scaledSize_ != size) {
-    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                size.width, size.height);
-    scaledSize_ = {};
-    if (scaled_ == nullptr) return nullptr;
-    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-    scaledSize_ = size;
-    scaledStale_ = true;
+void SdlHost::Paint(void* pixels, int pitch, Uint32 format, PixelSize size) {
+  if (format == SDL_PIXELFORMAT_RGB888 && pitch % 4 == 0) {
+    DrawLetterboxed(frame_, frameSize_, static_cast<std::uint32_t*>(pixels), size, pitch / 4);
+    return;
   }
-  if (scaledStale_) {
-    if (SDL_SetRenderTarget(renderer_, scaled_) != 0) return nullptr;
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    scaledStale_ = false;
-  }
-  return scaled_;
+  converted_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+  DrawLetterboxed(frame_, frameSize_, converted_.data(), size, size.width);
+  SDL_ConvertPixels(size.width, size.height, SDL_PIXELFORMAT_RGB888, converted_.data(),
+                    size.width * 4, format, pixels, pitch);
 }
 
 void SdlHost::Draw() {
-  SDL_Texture* source = nullptr;
-  SDL_Rect target{};
-  if (texture_ != nullptr && frame_.width > 0 && frame_.height > 0) {
-    PixelSize output;
-    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    const PixelRect box = LetterboxRect(output);
-    target = SDL_Rect{box.x, box.y, box.width, box.height};
-    source = SharpTexture(target);
-    if (source == nullptr) source = texture_;  // nearest scaling straight to the window
+  if (renderer_ != nullptr) {
+    DrawWithRenderer();
+  } else {
+    DrawIntoSurface();
+  }
+}
+
+void SdlHost::DrawIntoSurface() {
+  // The surface is made again when the window's size changes.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const PixelSize size{surface->w, surface->h};
+  if (pictureStale_ || pictureTarget_ != surface || pictureSize_ != size) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    Paint(surface->pixels, surface->pitch, surface->format->format, size);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    pictureTarget_ = surface;
+    pictureSize_ = size;
+    pictureStale_ = false;
+  }
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlHost::DrawWithRenderer() {
+  PixelSize output;
+  SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+  if (output.width > 0 && output.height > 0 && (texture_ == nullptr || textureSize_ != output)) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 output.width, output.height);
+    textureSize_ = texture_ != nullptr ? output : PixelSize{};
+    pictureStale_ = true;
+  }
+  if (texture_ != nullptr && pictureStale_) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+      Paint(pixels, pitch, SDL_PIXELFORMAT_RGB888, output);
+      SDL_UnlockTexture(texture_);
+      pictureStale_ = false;
+    }
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (source != nullptr) SDL_RenderCopy(renderer_, source, nullptr, &target);
+  if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }
 

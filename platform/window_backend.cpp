@@ -16,12 +16,23 @@ namespace vellamor {
 namespace {
 
 constexpr std::uint64_t kFrameIntervalMs = 16;  // about 60 frames a second
-constexpr std::uint64_t kIdleAfterMs = 250;     // no key for this long: polls sleep longer
+constexpr std::uint64_t kKeysComingMs = 250;    // a key this recent: polls sleep 1 ms
+constexpr std::uint64_t kSettlingMs = 1000;     // activity this recent: polls sleep 50 ms
 constexpr int kBusyPollWaitMs = 1;
-constexpr int kIdlePollWaitMs = 50;
-constexpr int kKeyWaitSliceMs = 50;
+constexpr int kSettlingPollWaitMs = 50;
+constexpr std::uint64_t kAttendIntervalMs = 5;  // Attend takes the events this often
 constexpr std::size_t kMaxQueuedKeys = 1024;
 constexpr std::uint64_t kNoticeMs = 2000;  // how long the title names a screenshot
+// A speaker quiet for this long is closed (an open one keeps the sound system's
+// thread waking for every buffer); the next tone opens it again.
+constexpr std::uint64_t kQuietSpeakerMs = 5000;
+
+// The shorter of two timeouts, kWaitForever being the longest.
+int Shorter(int a, int b) {
+  if (a == kWaitForever) return b;
+  if (b == kWaitForever) return a;
+  return std::min(a, b);
+}
 
 class WindowBackend final : public Backend {
  public:
@@ -31,6 +42,7 @@ class WindowBackend final : public Backend {
   void Present(const AdapterState& adapter) override;
   std::string PollKey() override;
   std::string WaitKey() override;
+  void Attend() override;
   bool ShiftHeld() override;
   void Tone(double frequencyHz, double durationTicks) override;
   void Bell() override { Tone(kBellHz, kBellTicks); }
@@ -42,6 +54,10 @@ class WindowBackend final : public Backend {
   void OpenAudio();
   // Opens the speaker once the first frame shows and no key is waiting.
   void OpenAudioWhenIdle();
+  void CloseAudioWhenQuiet();
+  // What is due now, before a sleep and after it: a held-back frame, the notice's
+  // end, the speaker's opening or closing.
+  void DoWhatIsDue();
   void TakeScreenshot();
   void ShowNotice(const std::string& notice);
   void EndNoticeWhenDue();
@@ -52,7 +68,9 @@ class WindowBackend final : public Backend {
   std::string TakeKey();
   // Shows a held-back frame once it is due, and redraws after an expose.
   void ShowDueFrame();
-  int MsUntilFrameDue() const;
+  // How long a sleep may last: until a held-back frame or the notice's end is due.
+  int MsUntilDue() const;
+  int PollWaitMs() const;
   void UploadFrame(const AdapterState& adapter);
 
   std::unique_ptr<WindowHost> host_;
@@ -71,6 +89,9 @@ class WindowBackend final : public Backend {
 
   std::deque<std::string> keys_;
   std::uint64_t lastKeyMs_ = 0;
+  // The last key, change of the screen or Attend: polls keep waking for a while after.
+  std::uint64_t lastActivityMs_ = 0;
+  std::uint64_t lastAttendMs_ = 0;
   bool quitRequested_ = false;
 
   std::string title_ = "Vellamor";
@@ -78,17 +99,36 @@ class WindowBackend final : public Backend {
 
   bool audioTried_ = false;
   bool audioOpen_ = false;
+  bool audioMissing_ = false;      // the host has no speaker: never asked again
+  std::uint64_t quietFromMs_ = 0;  // when the speaker will have played every tone
 };
 
 void WindowBackend::OpenAudio() {
-  if (audioTried_) return;
-  audioTried_ = true;
+  if (audioOpen_ || audioMissing_) return;
   audioOpen_ = host_->OpenAudio();
-  if (!audioOpen_) std::fputs("vellamor: no sound device; running silent\n", stderr);
+  if (!audioOpen_) {
+    audioMissing_ = true;
+    if (!audioTried_) std::fputs("vellamor: no sound device; running silent\n", stderr);
+  }
+  audioTried_ = true;
+  quietFromMs_ = host_->NowMs();
 }
 
 void WindowBackend::OpenAudioWhenIdle() {
   if (!audioTried_ && frameShown_ && heldBack_ == nullptr && keys_.empty()) OpenAudio();
+}
+
+void WindowBackend::CloseAudioWhenQuiet() {
+  if (!audioOpen_ || host_->NowMs() < quietFromMs_ + kQuietSpeakerMs) return;
+  host_->CloseAudio();
+  audioOpen_ = false;
+}
+
+void WindowBackend::DoWhatIsDue() {
+  ShowDueFrame();
+  EndNoticeWhenDue();
+  OpenAudioWhenIdle();
+  CloseAudioWhenQuiet();
 }
 
 void WindowBackend::Present(const AdapterState& adapter) {
@@ -96,23 +136,22 @@ void WindowBackend::Present(const AdapterState& adapter) {
                        adapter.geometry.width != frameWidth_ ||
                        adapter.geometry.height != frameHeight_;
   heldBack_ = changed ? &adapter : nullptr;
+  if (changed) lastActivityMs_ = host_->NowMs();
   ShowDueFrame();
 }
 
 std::string WindowBackend::PollKey() {
   PumpEvents();
   if (keys_.empty() && !Ending()) {
-    const bool idle = host_->NowMs() - lastKeyMs_ >= kIdleAfterMs;
-    const int waitMs = std::min(idle ? kIdlePollWaitMs : kBusyPollWaitMs, MsUntilFrameDue());
+    // What is due now is done before the sleep, which may last until the next event.
+    DoWhatIsDue();
     WindowEvent event;
-    if (host_->NextEvent(event, waitMs)) {
+    if (host_->NextEvent(event, PollWaitMs())) {
       HandleEvent(event);
       PumpEvents();
     }
   }
-  ShowDueFrame();
-  EndNoticeWhenDue();
-  OpenAudioWhenIdle();
+  DoWhatIsDue();
   return TakeKey();
 }
 
@@ -123,9 +162,21 @@ std::string WindowBackend::WaitKey() {
     EndNoticeWhenDue();
     if (Ending() || !keys_.empty()) return TakeKey();
     OpenAudioWhenIdle();
+    CloseAudioWhenQuiet();
     WindowEvent event;
-    if (host_->NextEvent(event, std::min(kKeyWaitSliceMs, MsUntilFrameDue()))) HandleEvent(event);
+    if (host_->NextEvent(event, MsUntilDue())) HandleEvent(event);
   }
+}
+
+void WindowBackend::Attend() {
+  const std::uint64_t now = host_->NowMs();
+  if (now - lastAttendMs_ < kAttendIntervalMs) return;
+  lastAttendMs_ = now;
+  lastActivityMs_ = now;
+  PumpEvents();
+  ShowDueFrame();
+  EndNoticeWhenDue();
+  if (Ending()) throw ProgramEnd{false};
 }
 
 bool WindowBackend::ShiftHeld() {
@@ -135,7 +186,11 @@ bool WindowBackend::ShiftHeld() {
 
 void WindowBackend::Tone(double frequencyHz, double durationTicks) {
   OpenAudio();
-  if (audioOpen_ && durationTicks > 0) host_->QueueTone(frequencyHz, durationTicks);
+  if (!audioOpen_ || !(durationTicks > 0)) return;
+  host_->QueueTone(frequencyHz, durationTicks);
+  // The tones play one after another: this one ends after those before it.
+  const double ms = std::min(durationTicks / kTicksPerSecond, 3600.0) * 1000.0;
+  quietFromMs_ = std::max(quietFromMs_, host_->NowMs()) + static_cast<std::uint64_t>(ms);
 }
 
 void WindowBackend::SetTitle(const std::string& title) {
@@ -215,7 +270,7 @@ void WindowBackend::HandleKeyDown(const KeyPress& press, bool repeat) {
 void WindowBackend::QueueKey(std::string key) {
   if (key.empty() || keys_.size() >= kMaxQueuedKeys) return;
   keys_.push_back(std::move(key));
-  lastKeyMs_ = host_->NowMs();
+  lastKeyMs_ = lastActivityMs_ = host_->NowMs();
 }
 
 std::string WindowBackend::TakeKey() {
@@ -223,6 +278,7 @@ std::string WindowBackend::TakeKey() {
   if (keys_.empty()) return "";
   std::string key = std::move(keys_.front());
   keys_.pop_front();
+  lastActivityMs_ = host_->NowMs();
   return key;
 }
 
@@ -240,10 +296,27 @@ void WindowBackend::ShowDueFrame() {
   }
 }
 
-int WindowBackend::MsUntilFrameDue() const {
-  if (heldBack_ == nullptr) return kKeyWaitSliceMs;
-  const std::uint64_t elapsed = host_->NowMs() - lastDrawMs_;
-  return elapsed >= kFrameIntervalMs ? 0 : static_cast<int>(kFrameIntervalMs - elapsed);
+int WindowBackend::MsUntilDue() const {
+  const std::uint64_t now = host_->NowMs();
+  const auto until = [now](std::uint64_t due) {
+    return due <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(due - now, kNoticeMs));
+  };
+  int longest = kWaitForever;
+  if (heldBack_ != nullptr) longest = frameShown_ ? until(lastDrawMs_ + kFrameIntervalMs) : 0;
+  if (noticeUntilMs_ != 0) longest = Shorter(longest, until(noticeUntilMs_));
+  if (audioOpen_) longest = Shorter(longest, until(quietFromMs_ + kQuietSpeakerMs));
+  return longest;
+}
+
+int WindowBackend::PollWaitMs() const {
+  const std::uint64_t now = host_->NowMs();
+  int longest = kWaitForever;
+  if (now - lastKeyMs_ < kKeysComingMs) {
+    longest = kBusyPollWaitMs;
+  } else if (now - lastActivityMs_ < kSettlingMs) {
+    longest = kSettlingPollWaitMs;
+  }
+  return Shorter(longest, MsUntilDue());
 }
 
 void WindowBackend::UploadFrame(const AdapterState& adapter) {
@@ -256,8 +329,8 @@ void WindowBackend::UploadFrame(const AdapterState& adapter) {
   if (width <= 0 || height <= 0) {
     frame_.clear();
   } else {
-    frame_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    RenderRgb(adapter, frame_.data());
+    frame_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    RenderRgb(adapter, frame_.data());  // every pixel
   }
   host_->UploadFrame(frame_, width, height);
 }

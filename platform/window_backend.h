@@ -3,25 +3,31 @@
 //
 // Frames. Present turns the adapter's attributes into RGB (RenderRgb) only when
 // frameSerial or the size has changed, and at most about 60 times a second; the host
-// uploads that frame and draws it. A change held back by the rate limit is shown by
-// the next poll or wait once it is due; an exposed or resized window shows the last
-// frame again.
+// draws that frame. A change held back by the rate limit is shown by the next poll,
+// wait or Attend once it is due; an exposed or resized window shows the last frame
+// again.
 //
 // Keys. Presses and typed text (key_translation.h) arrive in one queue in the order
 // typed, at most 1024 waiting. A poll that finds no key sleeps in the host's event
-// wait, 1 ms while keys come, up to 50 ms once none has come for 250 ms, and never
-// past the moment a held-back frame is due; any event ends the sleep, so a key is
-// taken at once. Key waits sleep in slices of 50 ms. Between sleeps the backend looks
-// at the end-signal flag (end_signals.h), and ends the program as a closed window does.
-// Alt+Enter switches full screen on and off.
+// wait: 1 ms while keys come (one came in the last 250 ms), 50 ms for a second after
+// the last key, change of the screen or Attend, and after that until the next event.
+// A key wait sleeps until the next event. No sleep lasts past the moment a held-back
+// frame is due, the title's notice ends or a quiet speaker is to close; any event
+// ends it, so a key is taken at once. An idle window therefore does not wake at all. After each
+// sleep the backend looks at the end-signal flag (end_signals.h), whose signals end any sleep of
+// the host, and ends the program as a closed window does. Alt+Enter switches full screen on and
+// off.
 //
 // Screenshots. Ctrl+F5 writes the frame the window shows (screenshot.h) into the
 // working folder, and the title names the file, or the failure, for two seconds.
 //
-// Sound. Tones go to the host's speaker, which opens once the first frame is on the
-// screen, at the first idle moment (or at the first tone, if that comes sooner), so
-// that it does not hold up the window; without one, one line says so and the program
-// runs silent.
+// Sound. Tones go to the host's speaker, which plays them without the backend; it
+// opens once the first frame is on the screen, at the first idle moment (before the
+// poll or wait sleeps, or at the first tone, if that comes sooner), so that it does
+// not hold up the window; without one, one line says so and the program runs silent.
+// A speaker that has been quiet for five seconds after its last tone is closed, as an
+// open one keeps the sound system waking for every buffer; the next tone opens it
+// again.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +56,11 @@ struct WindowEvent {
   std::string text;     // kText: the typed text in UTF-8
 };
 
-// What a window backend needs of the host. The host shows its window (black) once
-// made.
+// NextEvent's timeout for a wait that lasts until an event comes.
+inline constexpr int kWaitForever = -1;
+
+// What a window backend needs of the host. The host shows its window once made, with
+// nothing of the program's in it until the first Draw.
 class WindowHost {
  public:
   virtual ~WindowHost() = default;
@@ -59,18 +68,22 @@ class WindowHost {
   // Milliseconds of a steady clock.
   virtual std::uint64_t NowMs() = 0;
   // Takes the next event, waiting up to timeoutMs for one (0: only one already
-  // waiting); false when none came.
+  // waiting; kWaitForever: until one comes); false when none came. An end signal
+  // (end_signals.h) ends any wait, as an event of kind kOther or with false.
   virtual bool NextEvent(WindowEvent& event, int timeoutMs) = 0;
   // The frame to draw from now on: 0xRRGGBB, width x height, row by row; nothing to
-  // draw (black) when a side is not positive.
+  // draw (black) when a side is not positive. rgb stays valid and unchanged until the
+  // next UploadFrame, so the host may draw from it rather than keep a copy.
   virtual void UploadFrame(std::span<const std::uint32_t> rgb, int width, int height) = 0;
   // Draws the window: the frame in the 4:3 letterbox (window_geometry.h), black around.
   virtual void Draw() = 0;
   virtual void SetTitle(const std::string& title) = 0;
   virtual void ToggleFullscreen() = 0;
   virtual bool ShiftHeld() = 0;
-  // Opens the speaker; false when there is none. Called once.
+  // Opens the speaker; false when there is none. Called again after CloseAudio.
   virtual bool OpenAudio() = 0;
+  // Closes the open speaker, whose tones have all played.
+  virtual void CloseAudio() = 0;
   // Queues a tone on the open speaker (tone_queue.h); never blocks for long.
   virtual void QueueTone(double frequencyHz, double durationTicks) = 0;
 };

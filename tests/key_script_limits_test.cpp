@@ -1,5 +1,5 @@
-// A key script may hold at most kMostScriptKeys keys: a larger repeat could only
-// exhaust the memory (the fuzz target of the key scripts found one of 999,999,999).
+// A key script may hold at most kMostScriptKeys keys: a larger repeat would run for
+// hours (the fuzz target of the key scripts found one of 999,999,999).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

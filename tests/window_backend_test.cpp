@@ -1,19 +1,24 @@
 // The window backend on a pretend host: keys in the order typed, the keys the window
-// keeps, frames at most every 16 ms, the poll's sleeps, screenshots with their title
-// notice, when the speaker opens, and the ways the program is ended.
+// keeps, frames at most every 16 ms, the sleeps of polls and waits (none without an
+// end when nothing is due), screenshots with their title notice, when the speaker
+// opens, Attend during long drawing, and the ways the program is ended.
 #include "platform/window_backend.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,11 +36,14 @@ using support::ReadBytes;
 using support::TempFolder;
 
 // What the pretend host was asked to do, and the events it will give, each at its
-// time. A wait that finds no event lets its whole timeout pass.
+// time. A wait that finds no event lets its whole timeout pass; one without an end
+// lasts until the next event, and with none to come ends at once.
 struct HostLog {
   std::uint64_t nowMs = 100000;
   std::deque<std::pair<std::uint64_t, WindowEvent>> events;
-  std::vector<int> waits;  // the timeouts of the waits (calls with a timeout above 0)
+  // The timeouts of the waits (calls with a timeout other than 0), kWaitForever too.
+  std::vector<int> waits;
+  std::function<void()> onWait;  // called as each of those begins
   int uploads = 0;
   std::vector<std::uint32_t> frame;
   int frameWidth = 0;
@@ -46,6 +54,7 @@ struct HostLog {
   bool shift = false;
   bool speaker = true;
   int speakerOpens = 0;
+  int speakerCloses = 0;
   std::vector<std::pair<double, double>> tones;
 
   void At(std::uint64_t ms, WindowEvent event) { events.emplace_back(ms, std::move(event)); }
@@ -58,9 +67,15 @@ class PretendHost final : public WindowHost {
 
   std::uint64_t NowMs() override { return log_.nowMs; }
   bool NextEvent(WindowEvent& event, int timeoutMs) override {
-    if (timeoutMs > 0) log_.waits.push_back(timeoutMs);
+    if (timeoutMs != 0) {
+      log_.waits.push_back(timeoutMs);
+      if (log_.onWait) log_.onWait();
+    }
     if (log_.waits.size() > 100000) throw std::runtime_error("waiting for ever");
-    const std::uint64_t until = log_.nowMs + static_cast<std::uint64_t>(timeoutMs);
+    if (timeoutMs == kWaitForever && log_.events.empty()) return false;  // as a stray wake
+    const std::uint64_t until = timeoutMs == kWaitForever
+                                    ? log_.events.front().first
+                                    : log_.nowMs + static_cast<std::uint64_t>(timeoutMs);
     if (log_.events.empty() || log_.events.front().first > until) {
       log_.nowMs = until;
       return false;
@@ -84,6 +99,7 @@ class PretendHost final : public WindowHost {
     ++log_.speakerOpens;
     return log_.speaker;
   }
+  void CloseAudio() override { ++log_.speakerCloses; }
   void QueueTone(double frequencyHz, double durationTicks) override {
     log_.tones.emplace_back(frequencyHz, durationTicks);
   }
@@ -125,6 +141,14 @@ class WindowBackendTest : public ::testing::Test {
   WindowBackendTest() {
     gfx.SetMode(1);
     backend = MakeWindowBackend(std::make_unique<PretendHost>(host), folder.Path());
+  }
+
+  // Polls as the main loop does until a key comes.
+  std::string PollUntilAKey() {
+    for (int poll = 0; poll < 1000; ++poll) {
+      if (std::string key = backend->PollKey(); !key.empty()) return key;
+    }
+    return "";
   }
 
   // A change to the screen that the next Present must show.
@@ -245,15 +269,174 @@ TEST_F(WindowBackendTest, AnEventEndsAPollsSleepAtOnce) {
   host.nowMs += 1000;  // idle
   host.At(host.nowMs + 20, Text("k"));
   EXPECT_EQ(backend->PollKey(), "k");
-  EXPECT_EQ(host.waits, (std::vector<int>{50}));
+  EXPECT_EQ(host.waits, (std::vector<int>{kWaitForever}));
 }
 
-TEST_F(WindowBackendTest, AKeyWaitSleepsInSlicesOf50MsUntilAKeyComes) {
+TEST_F(WindowBackendTest, APollSleeps50MsForASecondAfterTheLastChangeThenUntilAnEvent) {
+  backend->Present(adapter);
+  host.nowMs += 2000;
+  ChangeScreen(3);
+  backend->Present(adapter);  // shown at once: the last frame is long past
+  const std::uint64_t changed = host.nowMs;
+  host.nowMs = changed + 999;
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_EQ(host.waits, (std::vector<int>{50}));
+  host.nowMs = changed + 1000;
+  host.At(changed + 9000, Text("k"));
+  EXPECT_EQ(PollUntilAKey(), "k");
+  // The speaker, opened at the first idle moment and quiet, closes five seconds
+  // later; then the poll sleeps until the key.
+  EXPECT_EQ(host.waits, (std::vector<int>{50, 2000, 2000, 999, kWaitForever}));
+  EXPECT_EQ(host.speakerCloses, 1);
+}
+
+TEST_F(WindowBackendTest, AKeyWaitSleepsUntilAKeyComes) {
   const std::uint64_t start = host.nowMs;
-  host.At(start + 120, Text("k"));
+  host.At(start + 120, Event(WindowEvent::Kind::kOther));
+  host.At(start + 5000, Text("k"));
   EXPECT_EQ(backend->WaitKey(), "k");
-  EXPECT_EQ(host.waits, (std::vector<int>{50, 50, 50}));
-  EXPECT_EQ(host.nowMs, start + 120);
+  EXPECT_EQ(host.waits, (std::vector<int>{kWaitForever, kWaitForever}));
+  EXPECT_EQ(host.nowMs, start + 5000);
+}
+
+// What is due while the window is otherwise idle, and how long a poll or a key wait
+// may then sleep.
+struct DueCase {
+  const char* name;
+  bool frameHeldBack;  // a change presented 10 ms after the last draw: due in 6 ms
+  bool notice;         // a screenshot's notice shown 1500 ms before: it ends in 500 ms
+  int sleepMs;
+};
+
+void PrintTo(const DueCase& due, std::ostream* out) {
+  *out << due.name;
+}
+
+class SleepUntilDueTest : public WindowBackendTest,
+                          public ::testing::WithParamInterface<std::tuple<DueCase, bool>> {};
+
+TEST_P(SleepUntilDueTest, TheSleepEndsWhenTheFirstThingIsDue) {
+  const auto& [due, poll] = GetParam();
+  host.speaker = false;  // an open speaker bounds a sleep too, until it closes (below)
+  const std::uint64_t start = host.nowMs;
+  backend->Present(adapter);
+  if (due.notice) {
+    host.Now(Press("F5", /*ctrl=*/true));
+    EXPECT_EQ(backend->PollKey(), "");
+  }
+  if (due.frameHeldBack) {
+    host.nowMs = start + 1490;
+    ChangeScreen(2);
+    backend->Present(adapter);  // shown at once
+    host.nowMs = start + 1500;
+    ChangeScreen(3);
+    backend->Present(adapter);
+  }
+  host.nowMs = start + 1500;
+  host.At(start + 5000, Text("k"));
+  host.waits.clear();
+  EXPECT_EQ(poll ? backend->PollKey() : backend->WaitKey(),
+            poll && due.sleepMs != kWaitForever ? "" : "k");
+  ASSERT_FALSE(host.waits.empty());
+  EXPECT_EQ(host.waits.front(), due.sleepMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowBackend, SleepUntilDueTest,
+    ::testing::Combine(::testing::Values(DueCase{"Nothing", false, false, kWaitForever},
+                                         DueCase{"AHeldBackFrame", true, false, 6},
+                                         DueCase{"TheNoticesEnd", false, true, 500},
+                                         DueCase{"BothTheFrameFirst", true, true, 6}),
+                       ::testing::Bool()),
+    [](const auto& test) {
+      return std::string(std::get<0>(test.param).name) +
+             (std::get<1>(test.param) ? "InAPoll" : "InAKeyWait");
+    });
+
+TEST_F(WindowBackendTest, TheSpeakerOpensBeforeTheFirstLongSleepAndClosesWhenQuiet) {
+  backend->Present(adapter);
+  host.nowMs += 2000;
+  std::vector<int> opensAtTheSleeps;
+  host.onWait = [&] { opensAtTheSleeps.push_back(host.speakerOpens - host.speakerCloses); };
+  host.At(host.nowMs + 8000, Text("k"));
+  EXPECT_EQ(PollUntilAKey(), "k");
+  EXPECT_EQ(host.waits, (std::vector<int>{2000, 2000, 1000, kWaitForever}));
+  EXPECT_EQ(opensAtTheSleeps, (std::vector<int>{1, 1, 1, 0}));
+}
+
+TEST_F(WindowBackendTest, AttendTakesTheEventsAndKeepsTheKeysForThePoll) {
+  backend->Present(adapter);
+  const int draws = host.draws;
+  host.nowMs += 100;
+  host.Now(Text("a"));
+  host.Now(Press("Enter", false, /*alt=*/true));
+  host.Now(Event(WindowEvent::Kind::kRedraw));
+  host.Now(Press("F5", /*ctrl=*/true));
+  backend->Attend();
+  EXPECT_TRUE(host.events.empty());
+  EXPECT_TRUE(host.waits.empty());  // never sleeps
+  EXPECT_EQ(host.fullscreenToggles, 1);
+  EXPECT_EQ(host.draws, draws + 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / "vellamor-0001.png"));
+  EXPECT_EQ(backend->PollKey(), "a");
+}
+
+TEST_F(WindowBackendTest, AttendLooksAtMostEvery5Ms) {
+  backend->Attend();
+  host.nowMs += 4;
+  host.Now(Text("a"));
+  backend->Attend();
+  EXPECT_EQ(host.events.size(), 1u);  // too soon: not taken
+  host.nowMs += 1;
+  backend->Attend();
+  EXPECT_TRUE(host.events.empty());
+}
+
+TEST_F(WindowBackendTest, AttendShowsAHeldBackFrameOnceItIsDue) {
+  backend->Present(adapter);
+  ChangeScreen(3);
+  backend->Present(adapter);  // held back
+  host.nowMs += 10;
+  backend->Attend();
+  EXPECT_EQ(host.uploads, 1);
+  ChangeScreen(2);  // drawing goes on; the frame shows the screen as it is when due
+  host.nowMs += 6;
+  backend->Attend();
+  EXPECT_EQ(host.uploads, 2);
+  EXPECT_EQ(host.frame, Rendered(adapter));
+}
+
+TEST_F(WindowBackendTest, AttendEndsTheProgramAfterACloseOrAnEndSignal) {
+  host.Now(Event(WindowEvent::Kind::kClose));
+  try {
+    backend->Attend();
+    ADD_FAILURE() << "no end after a close";
+  } catch (const ProgramEnd& end) {
+    EXPECT_FALSE(end.endedByProgram);
+  }
+
+  HostLog other;
+  std::unique_ptr<Backend> second =
+      MakeWindowBackend(std::make_unique<PretendHost>(other), folder.Path());
+  InstallEndSignalHandlers();
+  ::raise(SIGTERM);
+  try {
+    second->Attend();
+    ADD_FAILURE() << "no end after a signal";
+  } catch (const ProgramEnd& end) {
+    EXPECT_FALSE(end.endedByProgram);
+  }
+  ForgetEndSignal();
+  other.nowMs += 5;
+  EXPECT_NO_THROW(second->Attend());
+}
+
+TEST_F(WindowBackendTest, APollAfterAttendKeepsWakingForASecond) {
+  host.nowMs += 5000;
+  backend->Attend();
+  host.nowMs += 999;
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_EQ(host.waits, (std::vector<int>{50}));
 }
 
 TEST_F(WindowBackendTest, AKeyWaitShowsAHeldBackFrameWhenItIsDue) {
@@ -284,6 +467,29 @@ TEST_F(WindowBackendTest, AnEndSignalEndsTheProgramAsAClosedWindowDoes) {
   EXPECT_THROW(backend->WaitKey(), ProgramEnd);
   ForgetEndSignal();
   EXPECT_FALSE(backend->CloseRequested());
+}
+
+// The host's sleep ends when a signal comes (the SDL host's watcher pushes an event);
+// the backend then ends the program, and the pipe that woke the watcher has a byte.
+TEST_F(WindowBackendTest, AnEndSignalDuringASleepWithoutEndEndsTheProgram) {
+  InstallEndSignalHandlers();
+  ASSERT_GE(EndSignalPipe(), 0);
+  for (const bool poll : {false, true}) {
+    SCOPED_TRACE(poll ? "a poll" : "a key wait");
+    host.waits.clear();
+    host.nowMs += 2000;  // settled
+    host.onWait = [this] {
+      host.onWait = nullptr;
+      ::raise(SIGTERM);
+      host.Now(Event(WindowEvent::Kind::kOther));
+    };
+    EXPECT_THROW(poll ? backend->PollKey() : backend->WaitKey(), ProgramEnd);
+    EXPECT_EQ(host.waits, (std::vector<int>{kWaitForever}));
+    char byte = 0;
+    EXPECT_EQ(::read(EndSignalPipe(), &byte, 1), 1);
+    ForgetEndSignal();
+    EXPECT_EQ(::read(EndSignalPipe(), &byte, 1), -1);  // emptied
+  }
 }
 
 TEST_F(WindowBackendTest, CtrlF5WritesTheFrameShownAndTheTitleNamesItForTwoSeconds) {
@@ -363,6 +569,28 @@ TEST_F(WindowBackendTest, WithoutASpeakerTonesAreDroppedAndItIsTriedOnce) {
   backend->Bell();
   EXPECT_EQ(host.speakerOpens, 1);
   EXPECT_TRUE(host.tones.empty());
+}
+
+TEST_F(WindowBackendTest, AQuietSpeakerClosesAndTheNextToneOpensItAgain) {
+  backend->Present(adapter);
+  backend->Tone(440, 18.2);  // one second
+  backend->Tone(500, 9.1);   // half a second after it
+  const std::uint64_t quiet = host.nowMs + 1500;
+  host.At(quiet + 4999, Text("a"));
+  EXPECT_EQ(backend->WaitKey(), "a");
+  EXPECT_EQ(host.speakerCloses, 0);  // five seconds after the last tone ended: not yet
+  host.waits.clear();
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_EQ(host.speakerCloses, 1);
+  EXPECT_EQ(host.nowMs, quiet + 5000);
+  // Closed, nothing bounds an idle wait any more.
+  host.nowMs += 2000;
+  host.waits.clear();
+  backend->PollKey();
+  EXPECT_EQ(host.waits, (std::vector<int>{kWaitForever}));
+  backend->Bell();
+  EXPECT_EQ(host.speakerOpens, 2);
+  EXPECT_EQ(host.tones.size(), 3u);
 }
 
 TEST_F(WindowBackendTest, ShiftHeldAsksTheHostAfterTakingTheEvents) {

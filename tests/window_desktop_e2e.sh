@@ -211,16 +211,48 @@ close_window
 [[ ! -e $work/save/RESCUE.scn ]] || fail "a rescue of a picture just loaded"
 pass "the title follows changes, saves and loads; a saved picture is not rescued"
 
-# --- SIGTERM keeps the picture as a close does -------------------------------------
+# --- SIGTERM keeps the picture as a close does, also once the window sleeps --------
+# (an idle window waits for its next event without a timeout from a second on)
 launch "$work/term"
 keys 1 d
 wait_title "$mode1 - untitled *"
+sleep 1.2
 kill -TERM "$app_pid"
 wait_end 143
 run_headless "$work/term-headless" '1D{Close}'
 cmp -s "$work/term/RESCUE.scn" "$work/term-headless/RESCUE.scn" ||
   fail "SIGTERM did not keep the picture in RESCUE.scn"
-pass "SIGTERM keeps the picture in RESCUE.scn"
+launch "$work/term-menu"
+wait_menu
+sleep 0.2
+kill -TERM "$app_pid"
+wait_end 143
+[[ ! -e $work/term-menu/RESCUE.scn ]] || fail "a rescue after SIGTERM at the mode menu"
+pass "SIGTERM keeps the picture in RESCUE.scn; at the sleeping mode menu it ends the program"
+
+# --- A font made to keep the program busy: the window still closes at once -------
+# Each glyph fills the screen 5,000 times; the close, sent as the text starts, must
+# end the program within a second with the picture kept.
+mkdir -p "$work/busy"
+glyph=$(printf 'P1,3P2,3%.0s' $(seq 2500))
+for _ in $(seq 95); do printf '%s\r\n' "$glyph"; done >"$work/busy/BUSY.FNT"
+launch "$work/busy"
+keys 1 d
+wait_title "$mode1 - untitled *"
+keys w
+type_text BUSY
+keys Return
+type_text AAAA
+keys Return 4 Return
+started=$(date +%s%N)
+"$xtool" close "$window" || fail "cannot send the close"
+wait_end 0
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+((elapsed_ms < 1000)) || fail "the window took $elapsed_ms ms to close while the font drew"
+run_headless "$work/busy-headless" '1D{Close}'
+cmp -s "$work/busy/RESCUE.scn" "$work/busy-headless/RESCUE.scn" ||
+  fail "closing while the font drew did not keep the picture in RESCUE.scn"
+pass "a busy font: the window closes in $elapsed_ms ms and the picture is kept"
 
 # --- Screenshots of the mode menu: the text screen at 640 x 400 -------------------
 launch "$work/menu-shot"

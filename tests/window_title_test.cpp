@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/session.h"
+#include "app/start_picture.h"
 #include "app/startup.h"
 #include "app/window_title.h"
 #include "tests/editor_fixture.h"
+#include "tests/json_check.h"
 
 namespace vellamor {
 namespace {
@@ -109,6 +111,87 @@ TEST(WindowTitleText, NamesOnlyTheFileOfATypedPath) {
   EXPECT_EQ(WindowTitle(state, true), "Vellamor - 640 x 200, 16 colours - TOWER.scn *");
   state.pictureFile.name = "sub/dir/tower.scn";
   EXPECT_EQ(WindowTitle(state, false), "Vellamor - 640 x 200, 16 colours - tower.scn");
+}
+
+// --- The title in UTF-8 -----------------------------------------------------------
+
+// A name typed in the program is code page 437: the title shows its characters, as
+// the file on disk is named.
+struct TypedCase {
+  const char* keys;
+  const char* file;  // the name on disk and in the title, UTF-8
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) {
+  *out << c.keys;
+}
+
+class TypedName : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedName, ShowsInTheTitleAndTheDumpAsOnDisk) {
+  TempFolder dir;
+  const RunResult run = RunKeys(GetParam().keys, dir.Path());
+  EXPECT_TRUE(std::filesystem::exists(dir / GetParam().file)) << GetParam().file;
+  EXPECT_EQ(run.title, std::string(kMode1) + GetParam().file);
+  const std::string dump = DumpJson(run);
+  EXPECT_EQ(support::JsonProblem(dump), "") << dump;
+  EXPECT_NE(dump.find("\"title\": \"" + run.title + "\""), std::string::npos) << dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePage437, TypedName,
+                         ::testing::Values(TypedCase{"1D{Esc}B{Chr:252}x{Enter}", "\u207Fx.scn"},
+                                           TypedCase{"1{Esc}Bcaf{Chr:130}{Enter}", "caf\u00E9.scn"},
+                                           TypedCase{"1{Esc}B{Chr:176}{Chr:219}{Chr:227}{Enter}",
+                                                     "\u2591\u2588\u03C0.scn"}));
+
+// Runs with a start picture of the given file name, made in mode 1.
+RunResult StartedWith(const std::string& name, const std::string& keys, TempFolder& dir) {
+  RunKeys("1D{Esc}BPIC{Enter}", dir.Path());
+  std::filesystem::rename(dir / "PIC.scn", dir / name);
+  RunOptions options{dir.Path(), VELLAMOR_STAGED_DATA, keys};
+  options.startPicture = OpenStartPicture(dir / name);
+  return RunHeadless(options);
+}
+
+struct HostCase {
+  const char* file;   // as the host names it: any bytes
+  const char* shown;  // in the title
+};
+
+void PrintTo(const HostCase& c, std::ostream* out) {
+  for (const char* at = c.file; *at != '\0'; ++at) {
+    const auto byte = static_cast<unsigned char>(*at);
+    if (byte < 0x80) {
+      *out << *at;
+    } else {
+      *out << "\\x" << std::hex << static_cast<int>(byte) << std::dec;
+    }
+  }
+}
+
+class HostName : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(HostName, ShowsInUtf8EveryUndecodableByteReplaced) {
+  TempFolder dir;
+  const RunResult run = StartedWith(GetParam().file, "", dir);
+  EXPECT_EQ(run.title, std::string(kMode1) + GetParam().shown);
+  const std::string dump = DumpJson(run);
+  EXPECT_EQ(support::JsonProblem(dump), "") << dump;
+  EXPECT_NE(dump.find("\"title\": \"" + run.title + "\""), std::string::npos) << dump;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostName,
+                         ::testing::Values(HostCase{"caf\xE9.scn", "caf\uFFFD.scn"},
+                                           HostCase{"\xFF\xFE\xC3.scn", "\uFFFD\uFFFD\uFFFD.scn"},
+                                           HostCase{"\xE2\x82.scn", "\uFFFD\uFFFD.scn"},
+                                           HostCase{"caf\u00E9.scn", "caf\u00E9.scn"},
+                                           HostCase{"\u65E5\u672C\U0001F3A8.scn",
+                                                    "\u65E5\u672C\U0001F3A8.scn"}));
+
+TEST(HostName, GivesWayToATypedNameAtTheFirstSave) {
+  TempFolder dir;
+  const RunResult run = StartedWith("caf\xE9.scn", "D{Esc}B{Chr:130}{Enter}{Esc}", dir);
+  EXPECT_EQ(run.title, std::string(kMode1) + "\u00E9.scn");
 }
 
 TEST(HeadlessDump, HoldsTheTitle) {
