@@ -50,7 +50,7 @@ void CreateBuffers(EditorState& s) {
   s.gridImage = BlockImage(grid);
   s.zoomImage = BlockImage(grid);
   s.cursorImage = BlockImage(11);
-  s.undoImage = BlockImage(whole);
+  s.undoPixels.clear();
   s.clipImage = BlockImage(whole);
   s.colourCounts.fill(0);
   s.fontGlyphs.assign(127, std::string());

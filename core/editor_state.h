@@ -101,7 +101,7 @@ struct EditorState {
   ChainKind lineMode = ChainKind::kNone;
   int anchorX = 0;
   int anchorY = 0;
-  bool undoReady = false;  // undoImage may be restored by the undo key
+  bool undoReady = false;  // undoPixels may be restored by the undo key
   bool clipReady = false;  // clipImage holds a region
   int clipWidth = 0;
   int clipHeight = 0;
@@ -112,7 +112,7 @@ struct EditorState {
 
   // Image buffers (capacities in 8-byte cells fixed at start-up).
   BlockImage screenStore;
-  BlockImage undoImage;
+  std::vector<std::uint8_t> undoPixels;  // the undo snapshot: the screen, a byte a pixel
   BlockImage clipImage;
   BlockImage gridImage;
   BlockImage zoomImage;

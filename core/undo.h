@@ -5,9 +5,11 @@
 
 namespace vellamor {
 
-// Captures the whole screen into undoImage; the caller has hidden the cursor.
+// Keeps the whole screen in undoPixels; the caller has hidden the cursor.
 void TakeSnapshot(Editor& editor);
-// The "U" key: restores undoImage when undoReady is set, then shows the cursor.
+// Puts the screen of the last snapshot back, whether or not undoReady is set.
+void RestoreSnapshot(Editor& editor);
+// The "U" key: restores the snapshot when undoReady is set, then shows the cursor.
 void Undo(Editor& editor);
 
 }  // namespace vellamor

@@ -2,6 +2,7 @@
 #include "platform/graphics_services.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/dac_value.h"
 #include "platform/errors.h"
@@ -97,6 +98,27 @@ void GraphicsServices::LoadColourRegisters(std::span<const std::uint8_t> table) 
     }
   }
   NoteChange(adapter_);
+}
+
+void GraphicsServices::CopyScreen(std::vector<std::uint8_t>& pixels) {
+  graphics_detail::RequireGraphics(adapter_);
+  pixels = adapter_.pixels;
+  adapter_.penX = Width() - 1;
+  adapter_.penY = Height() - 1;
+}
+
+void GraphicsServices::RestoreScreen(std::span<const std::uint8_t> pixels) {
+  graphics_detail::RequireGraphics(adapter_);
+  if (pixels.size() != adapter_.pixels.size()) throw BasicError(error_code::kIllegalFunctionCall);
+  const auto width = static_cast<std::size_t>(Width());
+  for (int y = 0; y < Height(); ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * width;
+    if (std::memcmp(&adapter_.pixels[start], &pixels[start], width) == 0) continue;
+    std::memcpy(&adapter_.pixels[start], &pixels[start], width);
+    NotePixelRows(adapter_, y, y);
+  }
+  adapter_.penX = 0;
+  adapter_.penY = 0;
 }
 
 void GraphicsServices::SetPixel(int x, int y, int attribute) {

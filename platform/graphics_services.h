@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/adapter_state.h"
 #include "platform/block_image.h"
@@ -83,6 +84,14 @@ class GraphicsServices {
   // Error 5 when the rectangle leaves the screen or does not fit the buffer.
   // Pen -> (x2, y2) as given.
   void Capture(int x1, int y1, int x2, int y2, BlockImage& buffer);
+  // The whole graphics screen's attributes, a byte a pixel, as a capture of the whole
+  // screen holds them but unpacked, for the undo snapshot; pen -> the bottom-right
+  // corner, as after that capture.
+  void CopyScreen(std::vector<std::uint8_t>& pixels);
+  // Puts back what CopyScreen took, as a put of that capture at (0, 0) would; only the
+  // rows that differ are written. Error 5 when pixels is not the screen's size.
+  // Pen -> (0, 0).
+  void RestoreScreen(std::span<const std::uint8_t> pixels);
   // Puts a captured image with its top-left corner at (x, y). Error 5 when the
   // header is damaged, the data would overrun the buffer, or the image leaves the screen.
   // Pen -> (x, y).

@@ -214,6 +214,40 @@ TEST_P(GfxBlockModeTest, CaptureAndPutMoveThePenWhenTheySucceed) {
   EXPECT_EQ(s.adapter.penY, 50);
 }
 
+// The undo snapshot's copy of the screen holds what a whole-screen capture holds and
+// comes back as its put does, pen and all.
+TEST_P(GfxBlockModeTest, AScreenCopyIsAWholeScreenCaptureAndPut) {
+  const ModeFacts& m = GetParam();
+  GfxBlockScreen copied(m.mode);
+  GfxBlockScreen captured(m.mode);
+  copied.Scribble(7);
+  captured.Scribble(7);
+  std::vector<std::uint8_t> snapshot;
+  BlockImage image(m.imageCells);
+  copied.gfx.CopyScreen(snapshot);
+  captured.gfx.Capture(0, 0, captured.gfx.Width() - 1, captured.gfx.Height() - 1, image);
+  EXPECT_EQ(copied.adapter.penX, captured.adapter.penX);
+  EXPECT_EQ(copied.adapter.penY, captured.adapter.penY);
+
+  copied.Scribble(8);
+  captured.Scribble(8);
+  copied.gfx.SetPixel(3, 4, 1);  // and a last change: the pen moves there
+  captured.gfx.SetPixel(3, 4, 1);
+  const std::uint64_t before = copied.adapter.frameSerial;
+  copied.gfx.RestoreScreen(snapshot);
+  captured.gfx.Put(0, 0, image, PutAction::kReplace);
+  EXPECT_EQ(copied.adapter.pixels, captured.adapter.pixels);
+  EXPECT_EQ(copied.adapter.penX, captured.adapter.penX);
+  EXPECT_EQ(copied.adapter.penY, captured.adapter.penY);
+  EXPECT_NE(copied.adapter.frameSerial, before);  // a change the window must show
+
+  const std::uint64_t unchanged = copied.adapter.frameSerial;
+  copied.gfx.RestoreScreen(snapshot);  // the same screen again: no change to show
+  EXPECT_EQ(copied.adapter.frameSerial, unchanged);
+  snapshot.pop_back();
+  EXPECT_EQ(ErrorOf([&] { copied.gfx.RestoreScreen(snapshot); }), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllGraphicsModes, GfxBlockModeTest, ::testing::ValuesIn(kModes), ModeName);
 
 // Byte layouts measured on the BASIC interpreter.

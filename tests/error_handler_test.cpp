@@ -4,6 +4,7 @@
 #include "app/error_handler.h"
 #include "app/main_loop.h"
 #include "core/cursor.h"
+#include "core/undo.h"
 #include "platform/errors.h"
 #include "tests/editor_fixture.h"
 
@@ -96,7 +97,7 @@ TEST(ErrorHandler, AreaTooLargeRestoresTheTopStripOnly) {
   EditorMachine m(5, " ");
   EditorState& s = m.state;
   m.gfx.Line(0, 0, s.MaxX(), s.MaxY(), 4, LineKind::kFilledBox);  // the picture
-  m.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.undoImage);
+  TakeSnapshot(m.editor);
   HandleError(m.editor, 14);
   EXPECT_EQ(PixelAt(m.adapter, s.cursorX, s.cursorY), 4 ^ 15);  // the cursor is shown
   for (int y = 0; y <= s.MaxY(); y += 7) {

@@ -111,7 +111,7 @@ TEST(MagnifierPlacing, EscChangesNeitherPictureNorUndo) {
   RunResult moved = RunKeys("3L{Right*3}{Enter}{Right}");
   RunResult left = RunKeys("3L{Right*3}{Enter}Z{Right}{Esc}");
   EXPECT_EQ(left.adapter.pixels, moved.adapter.pixels);
-  EXPECT_EQ(left.state.undoImage.bytes, moved.state.undoImage.bytes);
+  EXPECT_EQ(left.state.undoPixels, moved.state.undoPixels);
   EXPECT_EQ(left.state.undoReady, 1);
   EXPECT_EQ(RunKeys("3Z{Esc}").state.undoReady, 0);
 }

@@ -82,7 +82,7 @@ TEST(MenuReturn, LowerCaseAClearsThePictureAndKeepsUndo) {
   EditorMachine m(1, "a");
   DrawPicture(m);
   m.state.undoReady = 1;
-  const std::vector<std::uint8_t> undoBytes = m.state.undoImage.bytes;
+  const std::vector<std::uint8_t> undoBytes = m.state.undoPixels;
   MainMenu(m.editor);
   EXPECT_EQ(m.adapter.mode, 1);
   EXPECT_EQ(PixelAt(m.adapter, 30, 20), 0);
@@ -92,7 +92,7 @@ TEST(MenuReturn, LowerCaseAClearsThePictureAndKeepsUndo) {
   EXPECT_EQ(lit, 1);
   EXPECT_EQ(m.adapter.paletteRegisters[1], 4u);
   EXPECT_EQ(m.state.undoReady, 1);
-  EXPECT_EQ(m.state.undoImage.bytes, undoBytes);
+  EXPECT_EQ(m.state.undoPixels, undoBytes);
 }
 
 TEST(MenuKeys, ExtendedAndUnknownKeysDoNothing) {

@@ -88,7 +88,6 @@ TEST_P(ModeStart, SetsTheModeFieldsAndShowsTheCursorAtTheCentre) {
   // The buffers have the capacities the screen files rely on.
   const auto cells = static_cast<std::size_t>(s.Mode().imageCells) + 1;
   EXPECT_EQ(s.screenStore.CellCount(), cells);
-  EXPECT_EQ(s.undoImage.CellCount(), cells);
   EXPECT_EQ(s.clipImage.CellCount(), cells);
   EXPECT_EQ(s.cursorImage.CellCount(), 11u);
 }

@@ -126,7 +126,7 @@ void EditArea(Editor& editor) {
   }
 
   gfx.Capture(kCopyLeft, kCopyTop, kCopyLeft + kAreaReach, kCopyTop + kAreaReach, s.zoomImage);
-  gfx.Put(0, 0, s.undoImage, PutAction::kReplace);
+  RestoreSnapshot(editor);
   gfx.Put(s.cursorX, s.cursorY, s.zoomImage, PutAction::kReplace);
 }
 
