@@ -18,6 +18,7 @@
 #include "files/colour_file_layout.h"
 #include "platform/errors.h"
 #include "tests/editor_fixture.h"
+#include "tests/random_key_script.h"
 
 namespace vellamor {
 namespace {
@@ -333,31 +334,15 @@ TEST(PictureWatch, AToolKeepsThePictureTheCommandBeganWith) {
 
 // --- Random keys in every mode ----------------------------------------------------
 
-const std::vector<std::string>& KeyPool() {
-  static const std::vector<std::string> kKeys = {
-      "{Up}",   "{Down}",  "{Left}",  "{Right}", "{Up}",
-      "{Down}", "{Left}",  "{Right}", "{Enter}", "{Shift+Enter}",
-      "{Esc}",  "{Space}", "{Bksp}",  "{PgUp}",  "{PgDn}",
-      "{F1}",   "{F2}",    "{F3}",    "{F4}",    "{F5}",
-      "{F6}",   "+",       "-",       "L",       "B",
-      "D",      "U",       "F",       "G",       "P",
-      "C",      "Z",       "M",       "R",       "T",
-      "S",      "W",       "a",       "b",       "c",
-      "e",      "0",       "1",       "3",       "9",
-      "x"};
-  return kKeys;
-}
-
 class MarkUnderRandomKeys : public ::testing::TestWithParam<int> {};
 
 TEST_P(MarkUnderRandomKeys, IsExactlyWhetherThePictureDiffers) {
   const int digit = GetParam();
   for (unsigned seed = 1; seed <= 4; ++seed) {
     TempFolder dir;
-    std::mt19937 random(seed * 131 + static_cast<unsigned>(digit));
-    std::uniform_int_distribution<std::size_t> pick(0, KeyPool().size() - 1);
-    std::string keys = std::to_string(digit);
-    for (int i = 0; i < 300; ++i) keys += KeyPool()[pick(random)];
+    const std::string keys =
+        std::to_string(digit) +
+        support::RandomKeyScript(seed * 131 + static_cast<unsigned>(digit), 300);
     const CheckedRun run = RunChecked(keys, dir.Path());
     EXPECT_TRUE(run.faults.empty()) << "seed " << seed << ": " << keys << "\n" << Faults(run);
     EXPECT_GT(run.frames, 300) << "seed " << seed << ": " << keys;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/editor_fixture.h"
+#include "tests/random_key_script.h"
 
 namespace vellamor {
 namespace {
@@ -14,30 +15,7 @@ namespace {
 using support::RunKeys;
 using support::TempFolder;
 
-// The keys a user might press anywhere, weighted towards the tools' own keys.
-const std::vector<std::string>& KeyPool() {
-  static const std::vector<std::string> kKeys = {
-      "{Up}",   "{Down}",  "{Left}",  "{Right}", "{Up}",
-      "{Down}", "{Left}",  "{Right}", "{Enter}", "{Shift+Enter}",
-      "{Esc}",  "{Space}", "{Bksp}",  "{PgUp}",  "{PgDn}",
-      "{F1}",   "{F2}",    "{F3}",    "{F4}",    "{F5}",
-      "{F6}",   "+",       "-",       "L",       "B",
-      "D",      "U",       "F",       "G",       "P",
-      "C",      "Z",       "M",       "R",       "T",
-      "S",      "l",       "d",       "a",       "b",
-      "c",      "e",       "f",       "g",       "h",
-      "n",      "y",       "0",       "1",       "2",
-      "5",      "9",       "x",       "-",       "{Ext:104}"};
-  return kKeys;
-}
-
-std::string RandomScript(unsigned seed, int length) {
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<std::size_t> pick(0, KeyPool().size() - 1);
-  std::string script;
-  for (int i = 0; i < length; ++i) script += KeyPool()[pick(random)];
-  return script;
-}
+using support::RandomKeyScript;
 
 class RandomKeys : public ::testing::TestWithParam<int> {};
 
@@ -45,7 +23,7 @@ TEST_P(RandomKeys, NeverCrashAndKeepTheInvariants) {
   const int digit = GetParam();
   for (unsigned seed = 1; seed <= 12; ++seed) {
     TempFolder dir;
-    const std::string keys = std::to_string(digit) + RandomScript(seed * 97 + digit, 300);
+    const std::string keys = std::to_string(digit) + RandomKeyScript(seed * 97 + digit, 300);
     RunResult r;
     ASSERT_NO_THROW(r = RunKeys(keys, dir.Path())) << "seed " << seed << ": " << keys;
     const EditorState& s = r.state;
