@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/moment.h"
 #include "core/region.h"
 #include "platform/block_image.h"
 #include "platform/console_services.h"
@@ -124,6 +125,10 @@ struct EditorState {
 
   ProgressCounters screenFileProgress;  // only SaveScreenFile and LoadScreenFile use it
   PictureFileNotes pictureFile;
+
+  // Around the picture, for the window's status strip and overlay only.
+  Moment moment;              // what the running tool asks (core/moment.h)
+  std::string waitingRescue;  // a rescued picture waiting from an earlier run: one line
 };
 
 // What every editor procedure works on: the state record and the two services.

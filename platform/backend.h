@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/adapter_state.h"
+#include "platform/status_view.h"
 
 namespace vellamor {
 
@@ -41,6 +42,8 @@ class Backend {
 
   // Sets the window's title.
   virtual void SetTitle(const std::string& title) { static_cast<void>(title); }
+  // Sets what the window shows around the picture (status_view.h).
+  virtual void SetStatus(const StatusView& status) { static_cast<void>(status); }
   // Whether the program is ending because the user closed the window (or the session
   // ended it with a signal), rather than by itself or at the end of a key script.
   virtual bool CloseRequested() const { return false; }

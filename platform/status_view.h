@@ -1,0 +1,30 @@
+// What the window shows around the picture, never in it: the status strip's one line
+// and the key overlay's lines. The program describes its moment (core/moment.h); the
+// window draws it below the picture in its own font, F11 hides and shows the strip,
+// and F12 lays the overlay over the window until the next key.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vellamor {
+
+// A piece of the strip: text (UTF-8), or a swatch of a colour.
+struct StatusPart {
+  std::string text;
+  std::optional<std::uint32_t> swatchRgb;  // 0xRRGGBB; the part is a swatch when set
+};
+
+struct StatusView {
+  std::vector<StatusPart> parts;     // the strip, left to right
+  std::vector<std::string> overlay;  // the keys of the moment, a line each (UTF-8)
+
+  bool operator==(const StatusView&) const = default;
+};
+
+// The strip as one line of text, a swatch shown as "■".
+std::string StatusText(const StatusView& view);
+
+}  // namespace vellamor
