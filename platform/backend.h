@@ -44,6 +44,8 @@ class Backend {
   virtual void SetTitle(const std::string& title) { static_cast<void>(title); }
   // Sets what the window shows around the picture (status_view.h).
   virtual void SetStatus(const StatusView& status) { static_cast<void>(status); }
+  // Shows a short notice in the title for two seconds ("saved CASTLE.scn").
+  virtual void Notify(const std::string& notice) { static_cast<void>(notice); }
   // Whether the program is ending because the user closed the window (or the session
   // ended it with a signal), rather than by itself or at the end of a key script.
   virtual bool CloseRequested() const { return false; }
