@@ -8,12 +8,14 @@
 namespace vellamor {
 namespace {
 
-constexpr const char* kUsage = "usage: vellamor [--mode N | FILE.scn] [--help] [--version]";
+constexpr const char* kUsage =
+    "usage: vellamor [--mode N | FILE.scn | --rescued] [--help] [--version]";
 constexpr const char* kAbout = "A keyboard paint program for the CGA, EGA and VGA screen modes.";
 
 struct Given {
   std::string mode;
   std::vector<std::string> files;
+  bool rescued = false;
 };
 
 std::string Footer() {
@@ -26,7 +28,10 @@ std::string Footer() {
       "Without arguments the mode menu asks for the mode. In the program, Esc opens\n"
       "the menu (H shows the manual), Alt+Enter switches full screen on and off, and\n"
       "Ctrl+F5 writes a screenshot, vellamor-NNNN.png, into the working folder.\n"
-      "Closing the window keeps an unsaved picture in RESCUE.scn.";
+      "Closing the window keeps an unsaved picture in RESCUE.scn in the working\n"
+      "folder, or, when that cannot take it, in $XDG_STATE_HOME/vellamor/rescue/\n"
+      "(~/.local/state/vellamor/rescue/ by default); the next start says that it\n"
+      "waits, and --rescued lists the rescued pictures that wait.";
   return text;
 }
 
@@ -45,6 +50,9 @@ WindowOptions::WindowOptions() {
   app.add_option("--mode", given.mode, "start in screen mode N, without the mode menu")
       ->type_name("N")
       ->check(WholeNumberIn(1, static_cast<int>(ModeTable().size())));
+  options.AddSwitch("--rescued", given.rescued,
+                    "list the rescued pictures that wait from earlier runs, newest first,\n"
+                    "with their full paths, and end");
   options.AddVersion("-V,--version");
   app.footer(Footer());
 }
@@ -75,6 +83,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   if (line.modeDigit != 0 && !line.file.empty()) {
     return UsageError("--mode and a file do not go together: a file starts in its own mode");
   }
+  if (given.rescued && (line.modeDigit != 0 || !line.file.empty())) {
+    return UsageError("--rescued only lists the rescued pictures: it takes no mode and no file");
+  }
+  line.listRescued = given.rescued;
   return line;
 }
 

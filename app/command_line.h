@@ -4,6 +4,7 @@
 //   vellamor --mode N     start in mode N (1 to 6, as the mode menu numbers them)
 //   vellamor FILE.scn     start in the file's mode with the file loaded; its folder
 //                         becomes the working folder
+//   vellamor --rescued    list the rescued pictures that wait from earlier runs
 //   vellamor --help | --version
 //
 // "--" ends the options, so a file whose name starts with "-" can be given.
@@ -20,14 +21,15 @@ namespace vellamor {
 struct CommandLine {
   using Action = CommandAction;
   Action action = Action::kRun;
-  int modeDigit = 0;  // 1..6, or 0 for the mode menu
-  std::string file;   // a screen file to start with, or ""
-  std::string error;  // for kUsageError: what was wrong
+  int modeDigit = 0;         // 1..6, or 0 for the mode menu
+  std::string file;          // a screen file to start with, or ""
+  bool listRescued = false;  // --rescued: list the waiting rescues instead of a run
+  std::string error;         // for kUsageError: what was wrong
 };
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
-// "usage: vellamor [--mode N] [FILE.scn]" and the like, one line.
+// "usage: vellamor [--mode N | FILE.scn | --rescued] ..." and the like, one line.
 std::string UsageLine();
 // The text of --help and of --version, each ending with a line break.
 std::string HelpText();

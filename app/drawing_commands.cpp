@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "core/moments.h"
 #include "core/picture_prompt.h"
 #include "platform/numeric_text.h"
 #include "region/region_intensity.h"
@@ -40,13 +41,13 @@ void PickColour(Editor& editor) {
 
 void FillCommand(Editor& editor) {
   EditorState& s = editor.state;
-  const int borderColour = ChooseColour(editor);
+  const int borderColour = ChooseColour(editor, kBorderColourQuestion);
   editor.gfx.Fill(s.cursorX, s.cursorY, s.drawColour, borderColour);
 }
 
 void CopyRegionCommand(Editor& editor) {
   EditorState& s = editor.state;
-  const Selection selection = SelectRegion(editor);
+  const Selection selection = SelectRegion(editor, SelectionUse::kCopy);
   if (selection.Cancelled()) return;
   const Region& r = selection.region;
   editor.gfx.Capture(r.x1, r.y1, r.x2, r.y2, s.clipImage);
@@ -74,6 +75,9 @@ void SprayCommand(Editor& editor) {
 }
 
 int PromptIntensityFactor(Editor& editor) {
+  const MomentScope moment(editor.state.moment,
+                           TypingMoment("Intensity: type the factor (above 0 brightens, below 0 "
+                                        "darkens), Enter takes it"));
   return LeadingInteger(PromptOverPicture(editor, "Enter Intensity Factor:"));
 }
 

@@ -7,7 +7,9 @@
 #include "app/error_handler.h"
 
 #include "core/cursor.h"
+#include "core/moments.h"
 #include "palette/picture_put_back.h"
+#include "platform/code_page.h"
 #include "platform/errors.h"
 
 namespace vellamor {
@@ -44,6 +46,8 @@ std::string ErrorMessage(int errorCode) {
 namespace {
 
 [[noreturn]] void EndForLackOfMemory(Editor& editor) {
+  editor.state.moment =
+      AnyKeyMoment(ErrorMessage(error_code::kOutOfMemory) + " Press a key to end Vellamor.");
   editor.con.Print(ErrorMessage(error_code::kOutOfMemory));
   editor.con.Print("Press a key");
   editor.con.WaitKey();
@@ -57,7 +61,11 @@ void HandleAreaTooLarge(Editor& editor) {
   // strip back removes all of it.
   editor.con.Locate(1, 1);
   editor.con.Print(ErrorMessage(error_code::kOutOfStringSpace));
-  editor.con.WaitKey();
+  {
+    const MomentScope moment(s.moment, AnyKeyMoment(ErrorMessage(error_code::kOutOfStringSpace) +
+                                                    " Press a key to go back to the picture."));
+    editor.con.WaitKey();
+  }
   editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
   ToggleCursor(editor);
 }
@@ -75,11 +83,16 @@ void HandleError(Editor& editor, int errorCode) {
     return;
   }
   // A font made to keep the program busy is named, so that the user knows which.
-  editor.con.Print(errorCode == error_code::kTooMuchDrawing
-                       ? "Font " + s.fontName + " draws too much."
-                       : ErrorMessage(errorCode));
+  const std::string message = errorCode == error_code::kTooMuchDrawing
+                                  ? "Font " + s.fontName + " draws too much."
+                                  : ErrorMessage(errorCode);
+  editor.con.Print(message);
   editor.con.Print("Press a key");
-  editor.con.WaitKey();
+  {
+    const MomentScope moment(s.moment, AnyKeyMoment(TextToHostName(message) +
+                                                    " Press a key to go back to the picture."));
+    editor.con.WaitKey();
+  }
 
   PutBackPicture(editor, PutBackRule::kNeverFail);
   ToggleCursor(editor);
@@ -90,6 +103,8 @@ void HandleStartUpError(Editor& editor, int errorCode) {
   if (errorCode == error_code::kOutOfMemory) EndForLackOfMemory(editor);
   editor.con.Print(ErrorMessage(errorCode));
   editor.con.Print("Press a key");
+  const MomentScope moment(editor.state.moment,
+                           AnyKeyMoment(ErrorMessage(errorCode) + " Press a key to go on."));
   editor.con.WaitKey();
 }
 

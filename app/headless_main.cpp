@@ -21,6 +21,7 @@
 #include "app/data_directory.h"
 #include "app/headless_command_line.h"
 #include "app/headless_runner.h"
+#include "app/state_folder.h"
 #include "platform/errors.h"
 
 namespace {
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   RunOptions options;
   options.workingDirectory = line.dir;
   options.dataDirectory = line.data ? std::filesystem::path(*line.data) : DataDirectory();
+  options.stateFolder = StateFolder();
   if (!std::filesystem::is_directory(options.workingDirectory)) {
     return Usage("not a folder: " + options.workingDirectory.string());
   }
@@ -122,6 +124,8 @@ int main(int argc, char** argv) {
     return 3;
   }
 
+  if (!result.rescueRecordProblem.empty())
+    std::cerr << "vellamor-headless: " << result.rescueRecordProblem << "\n";
   if (!result.rescue.message.empty())
     std::cerr << "vellamor-headless: " << result.rescue.message << "\n";
   bool ok = true;

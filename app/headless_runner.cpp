@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "app/program.h"
+#include "app/rescue_note_keeper.h"
 #include "app/session.h"
+#include "app/waiting_rescues.h"
 #include "app/window_title.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
@@ -32,22 +34,34 @@ RunResult RunHeadless(const RunOptions& options) {
     throw std::runtime_error("the key script cannot be read a second time");
   }
   HeadlessBackend backend{KeyScriptReader(*script)};
+  backend.SetFirstStart(options.firstStart);
   RunResult result;
   {
+    const std::optional<StartPicture>& picture = options.startPicture;
+    WaitingRescues waiting(options.stateFolder,
+                           picture ? picture->folder / picture->name : std::filesystem::path());
+    result.rescueRecordProblem = waiting.Problem();
+    result.state.waitingRescue = waiting.Line(options.workingDirectory);
     PictureWatch watch;
     // Every changed frame is looked at: runs are the same however fast the machine.
     TitledBackend titled(backend, result.state, watch, std::chrono::milliseconds(0));
-    Session session(result.adapter, result.state, titled,
+    RescueNoteKeeper keeper(titled, result.state, waiting, options.workingDirectory);
+    Session session(result.adapter, result.state, keeper,
                     ConsoleConfig{options.workingDirectory, options.dataDirectory});
-    StartRequest start{options.startMode, options.startPicture ? &*options.startPicture : nullptr};
+    StartRequest start{options.startMode, picture ? &*picture : nullptr};
     const ProgramEnding ending =
-        RunToEnd(session.editor, watch, start, titled, options.workingDirectory);
+        RunToEnd(session.editor, watch, start, keeper,
+                 RescuePlaces{options.workingDirectory, options.stateFolder});
     result.ended = ending.endedByProgram;
     result.closed = ending.closed;
     result.rescue = ending.rescue;
     titled.Refresh();
-    result.title = titled.Title();
+    // The window shows a notice in the title while it lasts.
+    result.title = backend.Notice().empty() ? titled.Title() : "Vellamor - " + backend.Notice();
   }
+  result.statusView = backend.Status();
+  if (backend.StripShown()) result.status = StatusText(result.statusView);
+  if (backend.OverlayShown()) result.overlay = result.statusView.overlay;
   result.tones = backend.TakeTones();
   result.bells = backend.Bells();
   return result;
@@ -112,6 +126,12 @@ void WriteDumpJson(std::ostream& out, const RunResult& result) {
   out << "  \"height\": " << a.geometry.height << ",\n";
   out << "  \"ended\": " << (result.ended ? "true" : "false") << ",\n";
   out << "  \"title\": " << JsonString(result.title) << ",\n";
+  out << "  \"status\": " << JsonString(result.status) << ",\n";
+  out << "  \"overlay\": [";
+  for (std::size_t i = 0; i < result.overlay.size(); ++i) {
+    out << (i ? "," : "") << "\n    " << JsonString(result.overlay[i]);
+  }
+  out << (result.overlay.empty() ? "" : "\n  ") << "],\n";
   out << "  \"text\": [\n";
   for (int r = 0; r < kTextRows; ++r) {
     out << "    " << JsonString(TextRowUtf8(a.text.grid[static_cast<std::size_t>(r)]))
@@ -138,6 +158,8 @@ void WriteDumpJson(std::ostream& out, const RunResult& result) {
   }
   out << "],\n";
   out << "  \"bells\": " << result.bells << ",\n";
+  out << "  \"history\": {\"back\": " << s.history.StepsBack()
+      << ", \"forward\": " << s.history.StepsForward() << "},\n";
   out << "  \"state\": {\n";
   auto field = [&](const char* name, long long value) {
     out << "    \"" << name << "\": " << value << ",\n";

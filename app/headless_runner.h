@@ -25,6 +25,12 @@ struct RunOptions {
   std::istream* keyStream = nullptr;
   int startMode = 0;  // 1..6: start in that mode, without the mode menu
   std::optional<StartPicture> startPicture = std::nullopt;  // start with this screen file
+  // The state folder (app/state_folder.h): where a rescue goes when the working
+  // directory cannot take it, and the record of the rescues that wait. Empty: none.
+  std::filesystem::path stateFolder = {};
+  // Whether the run is a first start (Backend::FirstStart): the strip then ends with
+  // "F12: keys". A headless run remembers nothing, but has no first start either.
+  bool firstStart = false;
 };
 
 // Everything a run leaves behind.
@@ -33,21 +39,26 @@ struct RunResult {
   EditorState state;
   ToneRecord tones;
   int bells = 0;
-  bool ended = false;   // the program ended by itself (quit, out of memory)
-  bool closed = false;  // the key script closed the window ({Close})
-  std::string title;    // the window title at the end
-  RescueResult rescue;  // what a close kept of the picture, in the working directory
+  bool ended = false;                // the program ended by itself (quit, out of memory)
+  bool closed = false;               // the key script closed the window ({Close})
+  std::string title;                 // the window title at the end, or the notice shown then
+  std::string status;                // the status strip's text at the end; "" while hidden
+  std::vector<std::string> overlay;  // the key overlay's lines at the end; none unless shown
+  StatusView statusView;             // the strip and overlay as last set, shown or not
+  RescueResult rescue;               // what a close kept of the picture, and where
+  std::string rescueRecordProblem;   // a line for standard error about the rescue record
 };
 
 // Starts the program at the mode menu (or as options.startMode or startPicture say)
 // and runs it until the key script is used up (at the next poll or wait), closes the
 // window ({Close}: the picture is then rescued as the window program does) or the
-// program ends. Throws std::invalid_argument for a bad key script, before any key
-// is typed.
+// program ends. As the window program does, it tells of the rescues that wait in the
+// state folder (EditorState::waitingRescue) and lets go of one when it is loaded. Throws
+// std::invalid_argument for a bad key script, before any key is typed.
 RunResult RunHeadless(const RunOptions& options);
 
-// The JSON dump of a run (screenMode, width, height, ended, title, text, textAttrs,
-// tones, bells, state), in UTF-8.
+// The JSON dump of a run (screenMode, width, height, ended, title, status, overlay,
+// text, textAttrs, tones, bells, state), in UTF-8.
 void WriteDumpJson(std::ostream& out, const RunResult& result);
 std::string DumpJson(const RunResult& result);
 // The graphics screen's attributes, one byte per pixel, row by row (empty in text mode).

@@ -10,8 +10,11 @@
 #include "app/command_line.h"
 #include "app/data_directory.h"
 #include "app/program.h"
+#include "app/rescue_note_keeper.h"
 #include "app/session.h"
 #include "app/start_picture.h"
+#include "app/state_folder.h"
+#include "app/waiting_rescues.h"
 #include "app/window_title.h"
 #include "platform/end_signals.h"
 #include "platform/errors.h"
@@ -23,7 +26,17 @@ using namespace vellamor;
 
 constexpr auto kTitleInterval = std::chrono::milliseconds(250);
 
-int Run(const StartRequest& start, const std::filesystem::path& folder) {
+// The rescued pictures that wait, newest first, one a line on standard output.
+int ListRescued() {
+  const WaitingRescues waiting(StateFolder());
+  if (!waiting.Problem().empty()) std::fprintf(stderr, "vellamor: %s\n", waiting.Problem().c_str());
+  std::fputs(RescueList(waiting.Notes(), TimeNow()).c_str(), stdout);
+  return 0;
+}
+
+// startFile: the screen file the program starts with, or empty.
+int Run(const StartRequest& start, const std::filesystem::path& folder,
+        const std::filesystem::path& startFile) {
   InstallEndSignalHandlers();
   std::unique_ptr<Backend> window;
   try {
@@ -32,12 +45,18 @@ int Run(const StartRequest& start, const std::filesystem::path& folder) {
     std::fprintf(stderr, "vellamor: %s\n", error.what());
     return 1;
   }
+  const std::filesystem::path stateFolder = StateFolder();
+  WaitingRescues waiting(stateFolder, startFile);
+  if (!waiting.Problem().empty()) std::fprintf(stderr, "vellamor: %s\n", waiting.Problem().c_str());
   AdapterState adapter;
   EditorState state;
+  state.waitingRescue = waiting.Line(folder);
   PictureWatch watch;
   TitledBackend titled(*window, state, watch, kTitleInterval);
-  Session session(adapter, state, titled, ConsoleConfig{folder, DataDirectory()});
-  const ProgramEnding ending = RunToEnd(session.editor, watch, start, titled, folder);
+  RescueNoteKeeper keeper(titled, state, waiting, folder);
+  Session session(adapter, state, keeper, ConsoleConfig{folder, DataDirectory()});
+  const ProgramEnding ending =
+      RunToEnd(session.editor, watch, start, keeper, RescuePlaces{folder, stateFolder});
   if (!ending.rescue.message.empty()) {
     std::fprintf(stderr, "vellamor: %s\n", ending.rescue.message.c_str());
   }
@@ -62,13 +81,15 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kRun:
       break;
   }
+  if (line.listRescued) return ListRescued();
 
   int status = 0;
   try {
     std::optional<StartPicture> picture;
     if (!line.file.empty()) picture = OpenStartPicture(line.file);
     const StartRequest start{line.modeDigit, picture ? &*picture : nullptr};
-    status = Run(start, picture ? picture->folder : std::filesystem::path("."));
+    status = Run(start, picture ? picture->folder : std::filesystem::path("."),
+                 picture ? std::filesystem::path(line.file) : std::filesystem::path());
   } catch (const BasicError& error) {
     std::fprintf(stderr, "vellamor: unhandled error %d\n", error.code);
     return 1;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/drawing_commands.h"
+#include "app/history_keys.h"
 #include "core/cursor.h"
+#include "core/picture_history.h"
 #include "core/undo.h"
 #include "files/main_menu.h"
 #include "palette/palette_tools.h"
@@ -69,6 +71,15 @@ void Paste(Editor& e) {
   if (e.state.clipReady) PasteTool(e);
 }
 
+void DrawingColour(Editor& e) {
+  ColourChooser(e);
+}
+
+// Ctrl+S, as the keyboard gives it: control code 19; Ctrl+Y 25, Ctrl+Z 26.
+constexpr std::string_view kSaveAgainKey = "\x13";
+constexpr std::string_view kForwardKey = "\x19";
+constexpr std::string_view kBackKey = "\x1a";
+
 const std::vector<KeyEntry>& KeyTable() {
   static const std::vector<KeyEntry> kTable = {
       {KeyString(Key::kUp), Wrap::kHide, Move<Direction::kUp>},
@@ -82,7 +93,7 @@ const std::vector<KeyEntry>& KeyTable() {
       {"L", Wrap::kSnapshotUndoThenRun, StartLines},
       {"B", Wrap::kSnapshotUndoThenRun, StartBoxes},
       {"U", Wrap::kNone, Undo},
-      {FunctionKey(1), Wrap::kNone, ColourChooser},
+      {FunctionKey(1), Wrap::kNone, DrawingColour},
       {FunctionKey(2), Wrap::kHide, PickColour},
       {"F", Wrap::kHideSnapshotUndo, FillCommand},
       {"G", Wrap::kHideSnapshotUndo, CopyRegionCommand},
@@ -101,6 +112,9 @@ const std::vector<KeyEntry>& KeyTable() {
       {FunctionKey(4), Wrap::kHideRunShowClearUndo, PaletteTools, Modes::kColourTablesOnly},
       {FunctionKey(5), Wrap::kHide, IntensityCommand, Modes::kColourTablesOnly},
       {FunctionKey(6), Wrap::kHide, TrimColourBottom},
+      {std::string(kSaveAgainKey), Wrap::kHide, SaveAgain},
+      {std::string(kBackKey), Wrap::kNone, HistoryBackKey},
+      {std::string(kForwardKey), Wrap::kNone, HistoryForwardKey},
   };
   return kTable;
 }
@@ -127,6 +141,36 @@ void Run(Editor& editor, const KeyEntry& entry) {
 
 }  // namespace
 
+const std::vector<KeyHint>& MainLoopKeys() {
+  static const std::vector<KeyHint> kKeys = {
+      {"arrows", "move the cursor by the step size"},
+      {"+ -", "step size 1, 10 or 100 (also = and _)"},
+      {"L B", "start a chain of lines or boxes at the cursor"},
+      {"Enter", "draw the chain's next line or box to the cursor"},
+      {"D", "a dot at the cursor"},
+      {"U", "undo (one level)"},
+      {"Ctrl+Z", "back one step of the history (Shift: forward)"},
+      {"Ctrl+Y", "forward one step of the history"},
+      {"F1", "colour chooser: the drawing colour and the palette"},
+      {"F2", "pick the colour under the cursor"},
+      {"F", "fill up to a border colour chosen in the chooser"},
+      {"G", "copy a region (Shift+Enter at the end cuts it)"},
+      {"P", "paste the copied region"},
+      {"C", "ellipse around the cursor"},
+      {"Z", "magnifier"},
+      {"M R", "mirror, rotate a region"},
+      {"T S", "replace a colour in, scale a region"},
+      {"W", "text in a stroke font"},
+      {"F3", "spray dots over a region"},
+      {"F4", "palette tools (256-colour mode)"},
+      {"F5", "brighten or darken a region (256-colour mode)"},
+      {"F6", "trim the bottom of runs of the drawing colour"},
+      {"Ctrl+S", "save again to the screen file in the title"},
+      {"Esc", "the menu: files, palettes, file list, manual, quit"},
+  };
+  return kKeys;
+}
+
 void DispatchCommand(Editor& editor, std::string_view commandKey) {
   if (commandKey.empty()) return;
   for (const KeyEntry& entry : KeyTable()) {
@@ -138,13 +182,18 @@ void DispatchCommand(Editor& editor, std::string_view commandKey) {
 }
 
 void MainLoop(Editor& editor, PictureWatch& watch) {
+  NoteHistory(editor);  // what the error handler left, when it sent the program back here
   for (;;) {
     watch.AtMainLoop();
     const std::string rawKey = editor.con.PollKey();
     if (rawKey.empty()) continue;
     const std::string commandKey = UpperCaseKey(rawKey);
-    watch.BeforeCommand(editor.state, editor.gfx.Adapter(), commandKey == KeyString(Key::kEscape));
+    // The menu, and Ctrl+S with no file yet, hold the picture in screenStore.
+    const bool menu = commandKey == KeyString(Key::kEscape) ||
+                      (commandKey == kSaveAgainKey && editor.state.pictureFile.name.empty());
+    watch.BeforeCommand(editor.state, editor.gfx.Adapter(), menu);
     DispatchCommand(editor, commandKey);
+    NoteHistory(editor);
   }
 }
 

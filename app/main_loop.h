@@ -2,11 +2,15 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "app/picture_watch.h"
 #include "core/editor_state.h"
 
 namespace vellamor {
+
+// The command keys of the key table with a few words each, for the key overlay.
+const std::vector<KeyHint>& MainLoopKeys();
 
 // Carries out one command key (already upper-cased) of the key table; a key that
 // matches no entry does nothing.

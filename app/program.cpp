@@ -5,6 +5,7 @@
 #include "app/error_handler.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "core/picture_history.h"
 #include "platform/errors.h"
 
 namespace vellamor {
@@ -26,6 +27,7 @@ void Start(Editor& editor, const StartRequest& start) {
 
 void RunProgram(Editor& editor, PictureWatch& watch, const StartRequest& start) {
   Start(editor, start);
+  StartHistory(editor);
   watch.AtMainLoop();
   watch.TakeBaseline(editor.state, editor.gfx.Adapter());
   for (;;) {
@@ -40,7 +42,7 @@ void RunProgram(Editor& editor, PictureWatch& watch, const StartRequest& start) 
 }
 
 ProgramEnding RunToEnd(Editor& editor, PictureWatch& watch, const StartRequest& start,
-                       const Backend& backend, const std::filesystem::path& folder) {
+                       const Backend& backend, const RescuePlaces& places) {
   ProgramEnding ending;
   try {
     RunProgram(editor, watch, start);
@@ -49,7 +51,7 @@ ProgramEnding RunToEnd(Editor& editor, PictureWatch& watch, const StartRequest& 
   }
   ending.closed = !ending.endedByProgram && backend.CloseRequested();
   if (ending.closed) {
-    ending.rescue = RescuePicture(editor.state, editor.gfx.Adapter(), watch, folder);
+    ending.rescue = RescuePicture(editor.state, editor.gfx.Adapter(), watch, places);
   }
   return ending;
 }

@@ -29,8 +29,8 @@ struct ProgramEnding {
 };
 
 // Runs the program to its end. After a close (the backend's CloseRequested) the
-// picture is rescued into the folder when it differs from the one saved.
+// picture is rescued (app/rescue.h) when it differs from the one saved.
 ProgramEnding RunToEnd(Editor& editor, PictureWatch& watch, const StartRequest& start,
-                       const Backend& backend, const std::filesystem::path& folder);
+                       const Backend& backend, const RescuePlaces& places);
 
 }  // namespace vellamor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "app/error_handler.h"
 #include "core/cursor.h"
@@ -13,6 +15,11 @@ namespace vellamor {
 
 int ChooseMode(Editor& editor) {
   ConsoleServices& con = editor.con;
+  Moment moment{"Choose the screen mode: press a digit 1 to 6", {}};
+  for (const ModeTableRow& row : ModeTable()) {
+    moment.keys.push_back({std::to_string(row.digit), row.title});
+  }
+  const MomentScope scope(editor.state.moment, std::move(moment));
   editor.gfx.SetMode(0);
   con.SetColour(14, 1);
   con.Clear();

@@ -1,4 +1,5 @@
-// The window title: "Vellamor" at the mode menu, then the program, the mode as the
+// The window title: "Vellamor" at the mode menu (with the line that tells of a
+// rescued picture waiting from an earlier run, when one waits), then the program, the mode as the
 // mode menu names it and the screen file last saved or loaded in this run (or
 // "untitled"), with " *" while the picture differs from it:
 //
@@ -12,13 +13,19 @@
 // backend and looks at every frame the console presents; it hashes the picture only
 // when the screen has changed (frameSerial) and at most once an interval, and at
 // once after a save or a load, or before a blocking key wait, so the title is right
-// whenever the program waits for the user.
+// whenever the program waits for the user. It keeps the status strip and the key
+// overlay (app/status_strip.h) up to date at the same frames: the view is made again
+// only when something that it shows has changed, and the backend behind is given it
+// only when it differs from the last.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "app/picture_watch.h"
+#include "app/status_strip.h"
 #include "core/editor_state.h"
 #include "platform/backend.h"
 
@@ -43,15 +50,28 @@ class TitledBackend final : public Backend {
   }
   void Bell() override { inner_.Bell(); }
   void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
+  void SetStatus(const StatusView& status) override { inner_.SetStatus(status); }
+  void Notify(const std::string& notice) override { inner_.Notify(notice); }
+  bool FirstStart() const override { return inner_.FirstStart(); }
   bool CloseRequested() const override { return inner_.CloseRequested(); }
 
   // The title as last set.
   const std::string& Title() const { return title_; }
-  // Brings the title up to date now, whatever the interval says.
+  // The status strip and overlay as last set.
+  const StatusView& Status() const { return status_; }
+  // Brings the title up to date now, whatever the interval says. The strip is left as
+  // the program last showed it: after the program's end the moment of the tool that
+  // was running is gone from the state.
   void Refresh();
 
  private:
   void Update(bool now);
+  void UpdateDiffers(bool now);
+  void UpdateTitle();
+  void UpdateStatus();
+  // ShownColour of the drawing colour, made again only when the colour or the
+  // adapter's colours change.
+  std::uint32_t DrawingColourShown();
 
   Backend& inner_;
   const EditorState& state_;
@@ -70,6 +90,33 @@ class TitledBackend final : public Backend {
   bool titledDiffers_ = false;
   std::uint64_t titledSavesAndLoads_ = 0;
   std::string titledName_;
+  std::string titledRescue_;  // the waiting rescue the title told of
+  // The status view, and what it was made from.
+  StatusView status_;
+  bool statusMade_ = false;
+  const ModeTableRow* statusMode_ = nullptr;
+  int statusX_ = 0;
+  int statusY_ = 0;
+  int statusStep_ = 0;
+  int statusColour_ = 0;
+  std::int64_t statusColourValue_ = 0;  // the drawing colour's palette value
+  Rgb6 statusColourRgb_{};              // and its components in the 256-colour mode
+  std::uint32_t statusRgb_ = 0;
+  bool statusDiffers_ = false;
+  bool statusFirstStart_ = false;
+  std::uint64_t statusSavesAndLoads_ = 0;
+  std::string statusName_;
+  Moment statusMoment_;
+  std::string statusWaiting_;
+  std::size_t statusBack_ = 0;  // the history's steps back and forward
+  std::size_t statusForward_ = 0;
+  // What swatchRgb_ was made from.
+  bool swatchMade_ = false;
+  int swatchColour_ = 0;
+  int swatchMode_ = -1;  // the adapter's mode number
+  std::array<std::uint32_t, 16> swatchRegisters_{};
+  Rgb6 swatchDac_{};
+  std::uint32_t swatchRgb_ = 0;
 };
 
 }  // namespace vellamor

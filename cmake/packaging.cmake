@@ -27,7 +27,7 @@ if(VELLAMOR_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libpng16-16, libimagequant0, libgomp1")
+    "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libpng16-16, libimagequant0, liblz4-1, libgomp1")
 endif()
 
 include(CPack)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/history.h"
 #include "core/moment.h"
 #include "core/region.h"
 #include "platform/block_image.h"
@@ -114,6 +115,7 @@ struct EditorState {
   // Image buffers (capacities in 8-byte cells fixed at start-up).
   BlockImage screenStore;
   std::vector<std::uint8_t> undoPixels;  // the undo snapshot: the screen, a byte a pixel
+  History history;                       // Ctrl+Z and Ctrl+Y, beside the one-level undo
   BlockImage clipImage;
   BlockImage gridImage;
   BlockImage zoomImage;

@@ -15,6 +15,8 @@ namespace vellamor {
 struct KeyHint {
   std::string keys;  // "Space", "Enter", "Esc", "arrows"
   std::string does;  // a few words
+
+  bool operator==(const KeyHint&) const = default;
 };
 
 struct Moment {

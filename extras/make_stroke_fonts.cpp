@@ -10,11 +10,29 @@
 //
 // - The pen starts at the top-left corner of the character's cell, whose top is the
 //   top of the font's tallest glyph, and ends at the top-left corner of the next cell
-//   on the same line: the last move is a blank move to (advance, 0).
+//   on the same line: the last move is a blank move by (advance, 0) from the first
+//   corner.
 // - Every move is relative (the B prefix, M with a sign on x, U D L R E F G H), so
 //   a glyph works from any pen position and follows the turn angle in force.
-// - One unit is one pixel at scale 4. Scales that are multiples of 4 draw exactly;
-//   other scales take the drawing language's truncation of every command's steps.
+// - One unit is one pixel at scale 4. At a scale that is not a multiple of 4 the
+//   drawing language truncates every move's steps, so moves that add up to nothing
+//   at scale 4 need not add up to nothing there. But it truncates toward zero, and
+//   turns symmetrically, so a move and its negation always cancel. A glyph is
+//   therefore written as anchors: each anchor is reached from the glyph's origin by
+//   one blank move, the segments that start there are drawn out with N (which puts
+//   the pen back where the segment began), and the blank negation of the reaching
+//   move takes the pen back to the origin. Only the last move, the advance, is ever
+//   truncated away from what it says: a line of text keeps its row at every scale,
+//   and each glyph sits where it would drawn alone. Inside the glyph every anchor is
+//   where the scale puts its point, and the far end of a segment within a pixel of
+//   its point (more in a turned direction of a mode whose pixels are not square,
+//   where the aspect correction stretches the truncation).
+// - Every point where segments meet is an anchor, so that the segments ending there
+//   touch the one that starts there at any scale; so is every point on the cell's
+//   left and right edges, where the script letters' joining strokes meet the next
+//   cell's at the same pixel; and every dot. A segment with two free ends is drawn
+//   from its first point. At multiples of 4 the segments are exactly those of the
+//   strokes, pixel for pixel.
 // - The ink stays inside the cell: columns 0 to advance (a stroke may touch the
 //   next cell's first column, where the script letters join) and rows 0 to
 //   height - 1.
@@ -30,8 +48,8 @@
 // stroke that started at the old left edge is then drawn on from the new one.
 //
 // SMALL is the simplex roman at half size: every point is halved and rounded as an
-// absolute position in the cell before the moves are taken as differences, so
-// strokes that met still meet.
+// absolute position in the cell before the strokes are written, so strokes that met
+// still meet.
 //
 // SYSTEM draws each 8 x 8 glyph as its runs of set pixels: across, down and along
 // both diagonals (runs of two pixels or more), and a dot for every pixel that no run
@@ -263,7 +281,7 @@ Font FromBitmap() {
         if (set(x, y) && !covered[y][x]) glyph.strokes.push_back(Stroke{{x, y}});
       }
     }
-    // Short blank moves: strokes in reading order of their first points.
+    // The strokes in reading order of their first points, as the string lists them.
     std::stable_sort(glyph.strokes.begin(), glyph.strokes.end(),
                      [](const Stroke& a, const Stroke& b) {
                        return a[0].y != b[0].y ? a[0].y < b[0].y : a[0].x < b[0].x;
@@ -286,26 +304,83 @@ std::string Move(int dx, int dy) {
   return std::string("M") + (dx < 0 ? "-" : "+") + n(dx) + "," + std::to_string(dy);
 }
 
+// A segment between two distinct points of a glyph, ends in either order.
+struct Segment {
+  Point a;
+  Point b;
+};
+
+bool SameSegment(const Segment& s, const Point& a, const Point& b) {
+  return (s.a == a && s.b == b) || (s.a == b && s.b == a);
+}
+
+// The glyph as anchors, each reached from the origin with one blank move, its
+// segments drawn out from it with N and the pen taken back with the negated move.
 std::string GlyphString(const Glyph& glyph) {
-  std::string out;
-  Point pen{0, 0};
-  const auto blankTo = [&](Point p) {
-    if (p != pen) out += "B" + Move(p.x - pen.x, p.y - pen.y);
-    pen = p;
-  };
+  std::vector<Segment> segments;
+  std::vector<Point> dots;
   for (const Stroke& stroke : glyph.strokes) {
     if (stroke.empty()) continue;
-    blankTo(stroke[0]);
     bool drawn = false;
     for (std::size_t k = 1; k < stroke.size(); ++k) {
-      if (stroke[k] == pen) continue;
-      out += Move(stroke[k].x - pen.x, stroke[k].y - pen.y);
-      pen = stroke[k];
+      const Point a = stroke[k - 1];
+      const Point b = stroke[k];
+      if (a == b) continue;
+      drawn = true;
+      const bool known = std::any_of(segments.begin(), segments.end(),
+                                     [&](const Segment& s) { return SameSegment(s, a, b); });
+      if (!known) segments.push_back(Segment{a, b});
+    }
+    if (!drawn) dots.push_back(stroke[0]);
+  }
+  // Every point where segments meet is an anchor, so that whatever the truncation the
+  // segments that end there touch one that starts there exactly; so is every point on
+  // the cell's left and right edges, where joining strokes meet the neighbour cells',
+  // and every dot.
+  std::vector<Point> anchors;
+  const auto isAnchor = [&](Point p) {
+    return std::find(anchors.begin(), anchors.end(), p) != anchors.end();
+  };
+  const auto degree = [&](Point p) {
+    return std::count_if(segments.begin(), segments.end(),
+                         [&](const Segment& s) { return s.a == p || s.b == p; });
+  };
+  const auto anchorIfNeeded = [&](Point p) {
+    if (isAnchor(p)) return;
+    if (degree(p) > 1 || p.x == 0 || p.x == glyph.advance) anchors.push_back(p);
+  };
+  // In drawing order, so that the string reads as the strokes go.
+  for (const Segment& s : segments) {
+    anchorIfNeeded(s.a);
+    anchorIfNeeded(s.b);
+    // A segment with two free ends (a stroke of one segment) is drawn from its start.
+    if (!isAnchor(s.a) && !isAnchor(s.b)) anchors.push_back(s.a);
+  }
+  for (const Point& p : dots) {
+    if (!isAnchor(p)) anchors.push_back(p);
+  }
+  // A segment is drawn from its first point when that is an anchor, else from its
+  // last. An anchor left with nothing to draw (a dot, or a point where segments only
+  // end) sets its own pixel, which the segments ending there touch.
+  std::string out;
+  const auto blank = [&](int dx, int dy) {
+    if (dx != 0 || dy != 0) out += "B" + Move(dx, dy);
+  };
+  for (const Point& anchor : anchors) {
+    blank(anchor.x, anchor.y);
+    bool drawn = false;
+    for (const Segment& s : segments) {
+      const bool fromA = s.a == anchor;
+      const bool fromB = s.b == anchor && !isAnchor(s.a);
+      if (!fromA && !fromB) continue;
+      const Point to = fromA ? s.b : s.a;
+      out += "N" + Move(to.x - anchor.x, to.y - anchor.y);
       drawn = true;
     }
-    if (!drawn) out += "R0";  // a stroke of one point is a dot
+    if (!drawn) out += "R0";
+    blank(-anchor.x, -anchor.y);
   }
-  blankTo(Point{glyph.advance, 0});
+  blank(glyph.advance, 0);
   return out;
 }
 

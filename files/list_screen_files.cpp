@@ -112,6 +112,11 @@ void ListScreenFiles(Editor& editor, std::string& pattern) {
   const std::size_t lastTop = names.size() > kRowsShown ? names.size() - kRowsShown : 0;
   std::size_t top = 0;
   ShowPage(con, names, top, width);
+  const MomentScope moment(
+      editor.state.moment,
+      Moment{"File list: Up and Down scroll; any other key is the menu's",
+             {{"Up Down", "scroll the list"},
+              {"any other key", "leave the list; the key goes to the menu (Esc: the picture)"}}});
   for (;;) {
     const std::string key = con.PollKey();
     const Key named = DecodeKey(key);

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "core/picture_history.h"
+#include "core/shown_file_name.h"
 #include "files/list_screen_files.h"
 #include "files/palette_files.h"
 #include "files/quit_program.h"
@@ -44,6 +46,21 @@ void DrawMenu(Editor& editor) {
   }
 }
 
+// What the menu's keys do, for the status strip and the key overlay.
+Moment MenuMoment() {
+  return {"Menu: a letter A to H, Q quits, Esc goes back to the picture",
+          {{"A", "clear the screen and go back to it"},
+           {"B", "save the picture (a screen file, .scn)"},
+           {"C", "load a picture"},
+           {"D", "save the palette (.PAL)"},
+           {"E", "load a palette"},
+           {"F", "merge a palette: its colours that are not black"},
+           {"G", "list the screen files"},
+           {"H", "the manual"},
+           {"Q", "quit"},
+           {"Esc", "back to the picture"}}};
+}
+
 // Shows the graphics screen again, cleared, with the palette in force.
 void ReturnToGraphics(Editor& editor) {
   editor.gfx.SetMode(editor.state.ScreenMode());
@@ -54,6 +71,7 @@ void ReturnToGraphics(Editor& editor) {
 
 void MainMenu(Editor& editor) {
   EditorState& s = editor.state;
+  const MomentScope moment(s.moment, MenuMoment());
   ToggleCursor(editor);  // the stored picture must not hold the cursor
   editor.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
   DrawMenu(editor);
@@ -87,12 +105,15 @@ void MainMenu(Editor& editor) {
       SaveScreenFile(editor);
     } else if (key == "C") {
       LoadScreenFile(editor);
+      NoteHistoryOfStore(editor);  // each load is a step, however long the menu stays
     } else if (key == "D") {
       SavePaletteFile(editor);
     } else if (key == "E") {
       LoadPaletteFile(editor, PaletteLoad::kReplace);
+      NoteHistoryOfStore(editor);
     } else if (key == "F") {
       LoadPaletteFile(editor, PaletteLoad::kMerge);
+      NoteHistoryOfStore(editor);
     } else if (key == "G") {
       handedOver = "*.scn";
       ListScreenFiles(editor, handedOver);
@@ -104,6 +125,20 @@ void MainMenu(Editor& editor) {
     }
     DrawMenu(editor);
   }
+}
+
+void SaveAgain(Editor& editor) {
+  EditorState& s = editor.state;
+  if (s.pictureFile.name.empty()) {
+    editor.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
+    DrawMenu(editor);
+    SaveScreenFile(editor);
+    PutBackPicture(editor, PutBackRule::kWholePalette);
+  } else {
+    editor.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
+    SaveScreenFileAgain(editor);
+  }
+  if (!s.pictureFile.name.empty()) editor.con.Notify("saved " + ShownFileName(s.pictureFile));
 }
 
 }  // namespace vellamor

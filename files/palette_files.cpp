@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/message.h"
+#include "core/moments.h"
 #include "files/colour_file_layout.h"
 #include "files/file_contents.h"
 #include "files/file_names.h"
@@ -37,7 +38,12 @@ void SavePaletteFile(Editor& editor) {
   const EditorState& s = editor.state;
   ConsoleServices& con = editor.con;
   con.SetColour(15);
-  const std::string typed = con.PromptText("Enter the filename to save palette:");
+  const std::string typed = [&] {
+    const MomentScope moment(editor.state.moment,
+                             TypingMoment("Save the palette: type the file name (.PAL is added), "
+                                          "Enter saves; nothing typed gives up"));
+    return con.PromptText("Enter the filename to save palette:");
+  }();
   if (typed.empty()) return;
   const std::vector<std::uint8_t> bytes =
       EncodePaletteFile(s.Mode(), s.cursorX, s.cursorY, TablesOf(s));
@@ -56,7 +62,14 @@ void LoadPaletteFile(Editor& editor, PaletteLoad how) {
   FileOrigin origin = FileOrigin::kResource;
   if (how != PaletteLoad::kDefaultFile) {
     con.SetColour(15);
-    const std::string typed = con.PromptText("Enter the filename to load palette:");
+    const std::string typed = [&] {
+      const MomentScope moment(
+          s.moment, TypingMoment(std::string(how == PaletteLoad::kMerge ? "Merge" : "Load") +
+                                 " a palette: type the file name (.PAL is added), Enter " +
+                                 (how == PaletteLoad::kMerge ? "merges" : "loads") +
+                                 "; nothing typed gives up"));
+      return con.PromptText("Enter the filename to load palette:");
+    }();
     if (typed.empty()) return;
     name = WithDefaultExtension(typed, ".PAL");
     origin = FileOrigin::kUser;

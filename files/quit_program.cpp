@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/moments.h"
 #include "files/screen_files.h"
 #include "platform/ascii.h"
 #include "platform/errors.h"
@@ -52,6 +53,12 @@ void QuitProgram(Editor& editor) {
   ConsoleServices& con = editor.con;
   con.SetColour(15);
   con.Print("Do you wish to save your image before quitting? (Y/N/C to Cancel)");
+  const MomentScope moment(
+      editor.state.moment,
+      Moment{"Quit: save the picture first? Y saves it, N does not, C goes back",
+             {{"Y", "save the picture, then quit"},
+              {"N", "quit without saving"},
+              {"C", "back to the menu"}}});
   for (;;) {
     const std::string key = UpperAscii(con.WaitKey());
     if (key == "Y") {
@@ -65,6 +72,7 @@ void QuitProgram(Editor& editor) {
     if (key == "C") return;
   }
   ShowEndScreen(con);
+  editor.state.moment = AnyKeyMoment("The end: press a key to leave Vellamor");
   con.WaitKey();
   con.SetColour(7, 0);
   con.Locate(23);

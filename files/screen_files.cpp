@@ -7,10 +7,12 @@
 #include <span>
 
 #include "core/message.h"
+#include "core/moments.h"
 #include "files/colour_file_layout.h"
 #include "files/file_contents.h"
 #include "files/file_names.h"
 #include "files/palette_files.h"
+#include "platform/code_page.h"
 #include "platform/errors.h"
 
 namespace vellamor {
@@ -54,6 +56,24 @@ void NoteScreenFile(EditorState& s, const std::string& name) {
   ++s.pictureFile.savesAndLoads;
 }
 
+enum class Progress { kShown, kNotShown };
+
+// Writes screenStore, the palette and the cursor position to name, replacing a file
+// of that name. Emptying the open copy replaces the old file without deleting it
+// first: the file on disk changes only when CloseAll has the whole new one.
+void WriteScreenFile(Editor& editor, const std::string& name, Progress progress) {
+  EditorState& s = editor.state;
+  ConsoleServices& con = editor.con;
+  const std::vector<std::uint8_t> bytes =
+      EncodeScreenFile(s.Mode(), s.cursorX, s.cursorY, TablesOf(s), s.screenStore.bytes);
+  con.OpenBinary(name);
+  con.EmptyFile();
+  con.WriteBytesAt(0, bytes);
+  if (progress == Progress::kShown) ShowProgress(editor, "Saving...", s.screenFileProgress.saving);
+  con.CloseAll();
+  NoteScreenFile(s, name);
+}
+
 }  // namespace
 
 std::string ScreenModeName(int fileMode) {
@@ -66,27 +86,34 @@ void SaveScreenFile(Editor& editor) {
   EditorState& s = editor.state;
   ConsoleServices& con = editor.con;
   con.SetColour(15);
-  const std::string typed = con.PromptText("Enter the filename to save:");
+  const std::string typed = [&] {
+    const MomentScope moment(s.moment, TypingMoment("Save: type the file name (.scn is added), "
+                                                    "Enter saves; nothing typed gives up"));
+    return con.PromptText("Enter the filename to save:");
+  }();
   if (typed.empty()) return;
   RequireWholeStore(s);
-  const std::vector<std::uint8_t> bytes =
-      EncodeScreenFile(s.Mode(), s.cursorX, s.cursorY, TablesOf(s), s.screenStore.bytes);
-  // Emptying the open copy replaces the old file without deleting it first: the file
-  // on disk changes only when CloseAll has the whole new one.
-  const std::string name = WithDefaultExtension(typed, ".scn");
-  con.OpenBinary(name);
-  con.EmptyFile();
-  con.WriteBytesAt(0, bytes);
-  ShowProgress(editor, "Saving...", s.screenFileProgress.saving);
-  con.CloseAll();
-  NoteScreenFile(s, name);
+  WriteScreenFile(editor, WithDefaultExtension(typed, ".scn"), Progress::kShown);
+}
+
+void SaveScreenFileAgain(Editor& editor) {
+  EditorState& s = editor.state;
+  RequireWholeStore(s);
+  // Until the first save or load the name is the start picture's, as the host names it.
+  const std::string& name = s.pictureFile.name;
+  WriteScreenFile(editor, s.pictureFile.savesAndLoads == 0 ? HostNameToText(name) : name,
+                  Progress::kNotShown);
 }
 
 void LoadScreenFile(Editor& editor) {
   EditorState& s = editor.state;
   ConsoleServices& con = editor.con;
   con.SetColour(15);
-  const std::string typed = con.PromptText("Enter the filename to load:");
+  const std::string typed = [&] {
+    const MomentScope moment(s.moment, TypingMoment("Load: type the file name (.scn is added), "
+                                                    "Enter loads; nothing typed gives up"));
+    return con.PromptText("Enter the filename to load:");
+  }();
   if (typed.empty()) return;
   RequireWholeStore(s);
 

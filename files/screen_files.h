@@ -16,6 +16,10 @@ std::string ScreenModeName(int fileMode);
 // replacing a file of that name. Prints "Saving..." and the progress figure.
 void SaveScreenFile(Editor& editor);
 
+// Writes them as SaveScreenFile does, without a prompt or the progress figure, to the
+// screen file that PictureFileNotes names.
+void SaveScreenFileAgain(Editor& editor);
+
 // Asks for a name and reads a screen file of the current mode back into screenStore,
 // the palette tables and the cursor position. Draws nothing. The whole file is read
 // and checked first: a missing, empty, short or damaged file, or one of another

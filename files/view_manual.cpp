@@ -79,6 +79,12 @@ void ViewManual(Editor& editor) {
   const int lastTop = last - kPageStep;
   int top = 1;
   ShowPage(con, lines, top);
+  const MomentScope moment(
+      editor.state.moment,
+      Moment{"Manual: PgUp and PgDn turn the pages, Up and Down scroll, Esc goes back to the menu",
+             {{"PgUp PgDn", "the page before, the page after"},
+              {"Up Down", "a line up, a line down"},
+              {"Esc", "back to the menu"}}});
   for (;;) {
     const Key key = DecodeKey(con.PollKey());
     if (key == Key::kEscape) {

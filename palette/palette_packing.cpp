@@ -1,5 +1,6 @@
 #include "palette/palette_packing.h"
 
+#include "core/moments.h"
 #include "palette/colour_tables.h"
 #include "palette/palette_entries.h"
 
@@ -37,6 +38,8 @@ void CompressPalette(Editor& editor) {
 namespace {
 
 void PressAnyKey(Editor& editor) {
+  const MomentScope moment(editor.state.moment,
+                           AnyKeyMoment("Remap: press a key to go back to the palette tools"));
   editor.con.Print("Press any key...");
   editor.con.WaitKey();
 }
@@ -48,6 +51,8 @@ void RemapToNewPosition(Editor& editor, PaletteToolsStay& stay, int start) {
   ConsoleServices& con = editor.con;
   if (start == 0) {
     con.Print("You must be stupid.");
+    const MomentScope moment(s.moment,
+                             AnyKeyMoment("Remap: 0 is no position; press a key to go back"));
     con.WaitKey();
     return;
   }

@@ -46,6 +46,9 @@ class Backend {
   virtual void SetStatus(const StatusView& status) { static_cast<void>(status); }
   // Shows a short notice in the title for two seconds ("saved CASTLE.scn").
   virtual void Notify(const std::string& notice) { static_cast<void>(notice); }
+  // Whether nothing was remembered from an earlier run (the window's settings file was
+  // not there, or not read): the strip then tells where the keys are.
+  virtual bool FirstStart() const { return false; }
   // Whether the program is ending because the user closed the window (or the session
   // ended it with a signal), rather than by itself or at the end of a key script.
   virtual bool CloseRequested() const { return false; }

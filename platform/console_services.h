@@ -101,6 +101,12 @@ class ConsoleServices {
   std::string RunCommand(std::string_view commandLine);
   // Fills the text memory from a 7-byte BSAVE header and its bytes, or a raw image.
   void LoadTextScreen(std::string_view name, FileOrigin origin = FileOrigin::kResource);
+  // The names, without the extension, of the regular files with that extension (any
+  // case) in the working folder, then those of the data folder that the working folder
+  // does not have, each folder's in order; as a resource of that name would be found.
+  std::vector<std::string> ResourceNames(std::string_view extension) const;
+  // A short notice in the window's title ("saved CASTLE.scn"), UTF-8.
+  void Notify(const std::string& notice) { backend_.Notify(notice); }
   [[noreturn]] void End();
 
   GraphicsServices& Graphics() { return graphics_; }

@@ -30,26 +30,42 @@ std::vector<std::string> HeadlessBackend::Titles() const {
 }
 
 std::string HeadlessBackend::NextKey() {
-  if (closed_ || ReceivedEndSignal() != 0) {
-    closed_ = true;
-    throw ProgramEnd{false};
+  for (;;) {
+    if (closed_ || ReceivedEndSignal() != 0) {
+      closed_ = true;
+      throw ProgramEnd{false};
+    }
+    std::optional<ScriptedKey> key;
+    if (script_) {
+      key = script_->Next();
+    } else if (next_ < keys_.size()) {
+      key = keys_[next_];
+      // A close is not taken: it stays among the keys left.
+      if (!key->close) ++next_;
+    }
+    if (!key) throw ProgramEnd{false};
+    if (key->close) {
+      closed_ = true;
+      throw ProgramEnd{false};
+    }
+    // The window's own keys, and the key that takes the overlay away, stay in the window.
+    if (overlayShown_) {
+      overlayShown_ = false;
+      continue;
+    }
+    if (key->window == WindowKeyUse::kStrip) {
+      stripShown_ = !stripShown_;
+      continue;
+    }
+    if (key->window == WindowKeyUse::kOverlay) {
+      overlayShown_ = true;
+      continue;
+    }
+    ++taken_;
+    shift_ = key->shift;
+    notice_.clear();
+    return std::move(key->key);
   }
-  std::optional<ScriptedKey> key;
-  if (script_) {
-    key = script_->Next();
-  } else if (next_ < keys_.size()) {
-    key = keys_[next_];
-    // A close is not taken: it stays among the keys left.
-    if (!key->close) ++next_;
-  }
-  if (!key) throw ProgramEnd{false};
-  if (key->close) {
-    closed_ = true;
-    throw ProgramEnd{false};
-  }
-  ++taken_;
-  shift_ = key->shift;
-  return std::move(key->key);
 }
 
 }  // namespace vellamor

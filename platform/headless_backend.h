@@ -1,5 +1,12 @@
 // The headless backend: keys come from a script, tones and bells are recorded,
 // nothing is shown. Used by the tests and by vellamor-headless.
+//
+// What the window would show around the picture is kept as the window keeps it: the
+// status view last set, the strip shown until {F11} hides it, the overlay from {F12}
+// until the next key, which only takes it away (key_script.h). Neither key reaches the
+// program. A notice (Notify) lasts until the program takes its next key, where the
+// window shows it for two seconds. Nothing is remembered from an earlier run, so it is
+// not the first start unless the runner says so.
 #pragma once
 
 #include <array>
@@ -70,7 +77,18 @@ class HeadlessBackend : public Backend {
   }
   void Bell() override { ++bells_; }
   void SetTitle(const std::string& title) override;
+  void SetStatus(const StatusView& status) override { status_ = status; }
+  void Notify(const std::string& notice) override { notice_ = notice; }
+  bool FirstStart() const override { return firstStart_; }
   bool CloseRequested() const override { return closed_; }
+
+  void SetFirstStart(bool firstStart) { firstStart_ = firstStart; }
+  // The status view as last set, and whether the strip and the overlay are shown.
+  const StatusView& Status() const { return status_; }
+  bool StripShown() const { return stripShown_; }
+  bool OverlayShown() const { return overlayShown_; }
+  // The notice shown now, "" when none.
+  const std::string& Notice() const { return notice_; }
 
   const ToneRecord& Tones() const { return tones_; }
   ToneRecord TakeTones() { return std::move(tones_); }
@@ -97,6 +115,11 @@ class HeadlessBackend : public Backend {
   std::size_t titlesSet_ = 0;
   ToneRecord tones_;
   int bells_ = 0;
+  StatusView status_;
+  bool stripShown_ = true;
+  bool overlayShown_ = false;
+  bool firstStart_ = false;
+  std::string notice_;
 };
 
 }  // namespace vellamor

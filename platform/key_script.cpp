@@ -78,7 +78,19 @@ ScriptedRun DecodeBraces(std::string_view whole) {
     run.key = ScriptedKey{"", false, true};
     return run;
   }
-  if (body.starts_with("Ext:")) {
+  if (body == "F11" || body == "F12") {
+    run.key.key = NamedKey(body);
+    run.key.window = body == "F11" ? WindowKeyUse::kStrip : WindowKeyUse::kOverlay;
+  } else if (body.starts_with("Ctrl+")) {
+    // As the window gives Ctrl with a letter, either case: its control code.
+    const std::string_view letter = body.substr(5);
+    const char c = letter.size() == 1 ? letter[0] : '\0';
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (!upper && !(c >= 'a' && c <= 'z')) {
+      throw std::invalid_argument("unknown key {" + std::string(whole) + "}");
+    }
+    run.key.key = std::string(1, static_cast<char>(c - (upper ? 'A' : 'a') + 1));
+  } else if (body.starts_with("Ext:")) {
     int code = ParseNumber(body.substr(4), whole);
     if (code < 0 || code > 255)
       throw std::invalid_argument("bad code in {" + std::string(whole) + "}");

@@ -2,10 +2,15 @@
 //
 // Each character is one key typed as itself, line breaks are ignored; {Name} is a
 // named key (Enter, Esc, Space, Tab, Bksp, Up, Down, Left, Right, PgUp, PgDn, Home,
-// End, Ins, Del, F1..F12, LBrace, RBrace), {Shift+Name} holds Shift, {Ext:N} is
-// character 0 and character N, {Chr:N} is character N, {Name*K} repeats a key K
+// End, Ins, Del, F1..F10, LBrace, RBrace), {Shift+Name} holds Shift, {Ctrl+A} to
+// {Ctrl+Z} are control codes 1 to 26 as the window gives Ctrl with a letter, {Ext:N}
+// is character 0 and character N, {Chr:N} is character N, {Name*K} repeats a key K
 // times. {Close} is no key: the poll or wait that reaches it ends the program as
 // closing the window does, and the keys after it are never read.
+//
+// {F11} and {F12} are the window's own keys, as in the window: they never reach the
+// program. F11 hides and shows the status strip; F12 shows the key overlay, and the
+// key after it only takes the overlay away (whatever it is, F11 and F12 too).
 //
 // A script is read as the keys are asked for: each {...} is decoded when it is
 // reached, and a repeat hands out its key K times without holding it K times, so a
@@ -23,10 +28,18 @@
 
 namespace vellamor {
 
+// What the window does with a key of its own.
+enum class WindowKeyUse {
+  kNone,     // the key is the program's
+  kStrip,    // F11: the status strip hidden or shown
+  kOverlay,  // F12: the key overlay shown
+};
+
 struct ScriptedKey {
-  std::string key;     // the key string the program reads
+  std::string key;     // the key string the program reads (F11, F12: as the keyboard names them)
   bool shift = false;  // a Shift key is held while this key is the last one taken
   bool close = false;  // not a key: the user closes the window here
+  WindowKeyUse window = WindowKeyUse::kNone;  // not the program's key but the window's
 };
 
 // A key typed count times in a row.

@@ -91,6 +91,8 @@ std::vector<std::string> KeysFromText(std::string_view utf8) {
 WindowKey WindowKeyOf(const KeyPress& press) {
   if (press.name == "Enter" && press.alt) return WindowKey::kFullScreen;
   if (press.name == "F5" && press.ctrl) return WindowKey::kScreenshot;
+  if (press.name == "F11") return WindowKey::kStrip;
+  if (press.name == "F12") return WindowKey::kKeyOverlay;
   return WindowKey::kNone;
 }
 

@@ -5,8 +5,9 @@
 // whether it sits on the numeric keypad, and the modifiers held. Printable characters
 // do not come from presses: they come from the typed text, so that the user's layout
 // and Shift apply, and are mapped to code page 437. Presses give the control keys,
-// Ctrl+letter and the extended keys. Two presses belong to the window itself and
-// never reach the program: Alt+Enter (full screen) and Ctrl+F5 (screenshot).
+// Ctrl+letter and the extended keys. Four presses belong to the window itself and
+// never reach the program: Alt+Enter (full screen), Ctrl+F5 (screenshot), F11 (the
+// status strip) and F12 (the key overlay).
 #pragma once
 
 #include <string>
@@ -50,6 +51,8 @@ enum class WindowKey {
   kNone,        // the program's key
   kFullScreen,  // Alt with either Enter: full screen on or off
   kScreenshot,  // Ctrl+F5: write the frame shown as a PNG file
+  kStrip,       // F11, with any modifiers: the status strip hidden or shown
+  kKeyOverlay,  // F12, with any modifiers: the keys of the moment over the window
 };
 WindowKey WindowKeyOf(const KeyPress& press);
 

@@ -1,14 +1,17 @@
 // The SDL2 host of the window backend (window_backend.h): only what talks to SDL.
 //
-// The window opens at InitialWindowSize of the desktop's usable bounds
-// (window_geometry.h); with no display it says why (device_opening.h). The picture is
-// drawn on the processor (sharp_scale.h) straight into the window's own frame buffer,
-// as SDL's software renderer would draw into it, without its textures: the first
-// frame then costs about what one clear of the window does. SDL_RENDER_DRIVER naming
-// another renderer (or a window without a frame buffer of its own) draws the same
-// picture through that renderer instead, as one streaming texture of the window's
-// size. The picture is drawn again only when the frame or the window's size changes;
-// an expose only shows it again. Key presses become KeyPress descriptions
+// The window opens at FirstWindowSize for the settings and the desktop's usable
+// bounds (window_geometry.h); with no display it says why (device_opening.h). The
+// window (window_paint.h) is drawn on the processor straight into its own frame
+// buffer, as SDL's software renderer would draw into it, without its textures: the
+// first frame then costs about what one clear of the window does. SDL_RENDER_DRIVER
+// naming another renderer (or a window without a frame buffer of its own) draws the
+// same picture through that renderer instead, as one streaming texture of the
+// window's size. The picture is drawn again only when the frame, the window's size or
+// what is shown around it changes, the strip alone (and only its rows shown again)
+// when only its text does; an expose only shows it again. A change of size that the
+// user makes while the window is neither maximised nor full screen is reported for
+// the settings. Key presses become KeyPress descriptions
 // (key_translation.h); SDL's text input gives the typed characters, so the user's
 // layout and Shift apply. The audio callback plays a ToneQueue (tone_queue.h) under
 // the device lock.
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -41,10 +45,12 @@
 #include "platform/code_page.h"
 #include "platform/device_opening.h"
 #include "platform/end_signals.h"
+#include "platform/settings.h"
 #include "platform/sharp_scale.h"
 #include "platform/tone_queue.h"
 #include "platform/window_backend.h"
 #include "platform/window_geometry.h"
+#include "platform/window_paint.h"
 
 namespace vellamor {
 namespace {
@@ -157,7 +163,7 @@ KeyPress PressOf(const SDL_Keysym& key) {
 
 class SdlHost final : public WindowHost {
  public:
-  SdlHost();
+  explicit SdlHost(const WindowSettings& settings);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -175,8 +181,10 @@ class SdlHost final : public WindowHost {
     return true;
   }
   void UploadFrame(std::span<const std::uint32_t> rgb, int width, int height) override;
+  void SetDecor(const WindowDecor& decor) override;
   void Draw() override;
-  void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  void FitStrip(bool stripShown) override;
+  void SetTitle(const std::string& title) override;
   void ToggleFullscreen() override {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -197,9 +205,11 @@ class SdlHost final : public WindowHost {
 
  private:
   WindowEvent Translate(const SDL_Event& event);
-  // Draws the picture (sharp_scale.h) into pixels of the format and size given, rows
-  // pitch bytes apart.
-  void Paint(void* pixels, int pitch, Uint32 format, PixelSize size);
+  // Paints the parts of the window (window_paint.h) into pixels of the format and size
+  // given, rows pitch bytes apart.
+  void Paint(void* pixels, int pitch, Uint32 format, PixelSize size, WindowParts parts);
+  // Whether the window is maximised or full screen: its size is not the user's.
+  bool SizeIsFixed() const;
   void DrawIntoSurface();
   void DrawWithRenderer();
 
@@ -207,11 +217,16 @@ class SdlHost final : public WindowHost {
   SDL_Renderer* renderer_ = nullptr;      // null: the picture goes into the window's surface
   std::span<const std::uint32_t> frame_;  // the backend's, valid until the next upload
   PixelSize frameSize_;                   // nothing to draw while a side is not positive
+  WindowDecor decor_;
   // What the window's picture was last drawn into and at what size; pictureStale_
-  // when the frame or the window has changed since.
+  // when the frame, the window or the layout has changed since, stripStale_ when only
+  // the strip's text has.
   const void* pictureTarget_ = nullptr;
   PixelSize pictureSize_;
   bool pictureStale_ = true;
+  bool stripStale_ = false;
+  PixelSize windowSize_;            // the normal window's size, in the desktop's coordinates
+  PixelSize askedSize_;             // the size FitStrip last asked for
   SDL_Texture* texture_ = nullptr;  // with a renderer: the picture at the output size
   PixelSize textureSize_;
   std::vector<std::uint32_t> converted_;  // for a surface whose pixels are not 0xRRGGBB
@@ -228,7 +243,7 @@ bool OtherRendererAsked() {
   return asked != nullptr && *asked != 0 && SDL_strcasecmp(asked, "software") != 0;
 }
 
-SdlHost::SdlHost() {
+SdlHost::SdlHost(const WindowSettings& settings) {
   // Hints at normal priority: the environment's SDL_* variables still win.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -246,8 +261,10 @@ SdlHost::SdlHost() {
     throw std::runtime_error("cannot open the window: " + NoWindowReason(nullptr));
   }
   SDL_Rect usable{};
-  const PixelSize size = InitialWindowSize(
+  const PixelSize size = FirstWindowSize(
+      settings.windowSize, settings.stripShown,
       SDL_GetDisplayUsableBounds(0, &usable) == 0 ? PixelSize{usable.w, usable.h} : PixelSize{});
+  windowSize_ = size;
   window_ = SDL_CreateWindow("Vellamor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                              size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   bool drawable = false;
@@ -320,6 +337,25 @@ WindowEvent SdlHost::Translate(const SDL_Event& event) {
         out.kind = Kind::kRedraw;
         if (std::ranges::count(kShowAgainEvents, event.window.event) == 0) pictureStale_ = true;
       }
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !SizeIsFixed()) {
+        // Only the size the window has now, and not that of the whole display: one
+        // left behind by full screen or a maximise (taken from the queue after the
+        // window changed again, or reported as the window's once full screen ends
+        // without a window manager) is not the user's.
+        const PixelSize size{event.window.data1, event.window.data2};
+        PixelSize now;
+        SDL_GetWindowSize(window_, &now.width, &now.height);
+        SDL_Rect display{};
+        const bool wholeDisplay =
+            SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0 &&
+            size == PixelSize{display.w, display.h};
+        if (size != windowSize_ && size == now && !wholeDisplay) {
+          windowSize_ = size;
+          out.kind = Kind::kResized;
+          out.size = size;
+          out.askedFor = size == askedSize_;
+        }
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
       pictureStale_ = true;
@@ -348,19 +384,73 @@ WindowEvent SdlHost::Translate(const SDL_Event& event) {
   return out;
 }
 
+// The title is UTF-8. Under X11, SDL hands it to Xlib, which makes the window's UTF-8
+// name (_NET_WM_NAME, what title bars show) only under a UTF-8 character type: in the
+// program's "C" locale a title with any character beyond ASCII would never reach the
+// title bar, which would go on showing the one before. Such a title is set under
+// C.UTF-8 for that name, then again as the program runs, which leaves the name but
+// gives the older WM_NAME its plain string type, as tools that look windows up by
+// name read it.
+void SdlHost::SetTitle(const std::string& title) {
+  const bool ascii = std::ranges::all_of(title, [](char c) { return (c & 0x80) == 0; });
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string was = current != nullptr ? current : "C";
+  if (!ascii && std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr) {
+    SDL_SetWindowTitle(window_, title.c_str());
+    std::setlocale(LC_CTYPE, was.c_str());
+  }
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void SdlHost::UploadFrame(std::span<const std::uint32_t> rgb, int width, int height) {
   frame_ = rgb;
   frameSize_ = {width, height};
   pictureStale_ = true;
 }
 
-void SdlHost::Paint(void* pixels, int pitch, Uint32 format, PixelSize size) {
+void SdlHost::SetDecor(const WindowDecor& decor) {
+  if (decor.stripShown != decor_.stripShown || decor.overlayShown != decor_.overlayShown ||
+      (decor.overlayShown && decor.status != decor_.status)) {
+    pictureStale_ = true;
+  } else if (decor.stripShown && decor.status.parts != decor_.status.parts) {
+    stripStale_ = true;
+  }
+  decor_ = decor;
+}
+
+bool SdlHost::SizeIsFixed() const {
+  constexpr Uint32 kFixed =
+      SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return (SDL_GetWindowFlags(window_) & kFixed) != 0;
+}
+
+void SdlHost::FitStrip(bool stripShown) {
+  if (SizeIsFixed()) return;  // the picture takes the room, or gives it back
+  PixelSize window;
+  PixelSize pixels;
+  SDL_GetWindowSize(window_, &window.width, &window.height);
+  SDL_GetWindowSizeInPixels(window_, &pixels.width, &pixels.height);
+  if (window.height <= 0 || pixels.height <= 0) return;
+  const PixelSize wanted = stripShown ? GrownByStrip(pixels) : ShrunkByStrip(pixels);
+  // In the desktop's coordinates, which a high-resolution display scales.
+  askedSize_ = {window.width, static_cast<int>(static_cast<long long>(wanted.height) *
+                                               window.height / pixels.height)};
+  SDL_SetWindowSize(window_, askedSize_.width, askedSize_.height);
+}
+
+void SdlHost::Paint(void* pixels, int pitch, Uint32 format, PixelSize size, WindowParts parts) {
   if (format == SDL_PIXELFORMAT_RGB888 && pitch % 4 == 0) {
-    DrawLetterboxed(frame_, frameSize_, static_cast<std::uint32_t*>(pixels), size, pitch / 4);
+    PaintWindow(frame_, frameSize_, decor_, {static_cast<std::uint32_t*>(pixels), size, pitch / 4},
+                parts);
     return;
   }
-  converted_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-  DrawLetterboxed(frame_, frameSize_, converted_.data(), size, size.width);
+  const std::size_t count =
+      static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+  if (converted_.size() != count) {
+    converted_.assign(count, 0);
+    parts = {};
+  }
+  PaintWindow(frame_, frameSize_, decor_, {converted_.data(), size, size.width}, parts);
   SDL_ConvertPixels(size.width, size.height, SDL_PIXELFORMAT_RGB888, converted_.data(),
                     size.width * 4, format, pixels, pitch);
 }
@@ -378,13 +468,22 @@ void SdlHost::DrawIntoSurface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const PixelSize size{surface->w, surface->h};
-  if (pictureStale_ || pictureTarget_ != surface || pictureSize_ != size) {
+  const bool whole = pictureStale_ || pictureTarget_ != surface || pictureSize_ != size;
+  if (whole || stripStale_) {
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    Paint(surface->pixels, surface->pitch, surface->format->format, size);
+    Paint(surface->pixels, surface->pitch, surface->format->format, size, {whole, true});
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     pictureTarget_ = surface;
     pictureSize_ = size;
     pictureStale_ = false;
+    if (!whole) {
+      stripStale_ = false;
+      const PixelRect strip = LayOutWindow(size, decor_.stripShown).strip;
+      const SDL_Rect rows{strip.x, strip.y, strip.width, strip.height};
+      SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+      return;
+    }
+    stripStale_ = false;
   }
   SDL_UpdateWindowSurface(window_);
 }
@@ -399,13 +498,15 @@ void SdlHost::DrawWithRenderer() {
     textureSize_ = texture_ != nullptr ? output : PixelSize{};
     pictureStale_ = true;
   }
-  if (texture_ != nullptr && pictureStale_) {
+  if (texture_ != nullptr && (pictureStale_ || stripStale_)) {
     void* pixels = nullptr;
     int pitch = 0;
+    // A locked streaming texture need not hold what was drawn before: all of it again.
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      Paint(pixels, pitch, SDL_PIXELFORMAT_RGB888, output);
+      Paint(pixels, pitch, SDL_PIXELFORMAT_RGB888, output, {});
       SDL_UnlockTexture(texture_);
       pictureStale_ = false;
+      stripStale_ = false;
     }
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -417,7 +518,9 @@ void SdlHost::DrawWithRenderer() {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(const std::filesystem::path& workingFolder) {
-  return MakeWindowBackend(std::make_unique<SdlHost>(), workingFolder);
+  SettingsFile settings = SettingsFile::OfEnvironment();
+  auto host = std::make_unique<SdlHost>(settings.Settings());
+  return MakeWindowBackend(std::move(host), workingFolder, std::move(settings));
 }
 
 }  // namespace vellamor

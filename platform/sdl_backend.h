@@ -9,8 +9,9 @@
 
 namespace vellamor {
 
-// Opens the "Vellamor" window; the audio device follows once the first frame shows
-// (without one the program runs silent). Screenshots (Ctrl+F5) go into workingFolder.
+// Reads the window's settings (settings.h) and opens the "Vellamor" window; the audio
+// device follows once the first frame shows (without one the program runs silent).
+// Screenshots (Ctrl+F5) go into workingFolder.
 // Throws std::runtime_error, its message naming the reason, when no window can be
 // opened.
 std::unique_ptr<Backend> MakeSdlBackend(const std::filesystem::path& workingFolder);

@@ -15,6 +15,8 @@ namespace vellamor {
 struct StatusPart {
   std::string text;
   std::optional<std::uint32_t> swatchRgb;  // 0xRRGGBB; the part is a swatch when set
+
+  bool operator==(const StatusPart&) const = default;
 };
 
 struct StatusView {

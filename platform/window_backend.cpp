@@ -26,6 +26,8 @@ constexpr std::uint64_t kNoticeMs = 2000;  // how long the title names a screens
 // A speaker quiet for this long is closed (an open one keeps the sound system's
 // thread waking for every buffer); the next tone opens it again.
 constexpr std::uint64_t kQuietSpeakerMs = 5000;
+// Settings are saved this long after their last change (a resize comes in many steps).
+constexpr std::uint64_t kSettingsDelayMs = 1000;
 
 // The shorter of two timeouts, kWaitForever being the longest.
 int Shorter(int a, int b) {
@@ -36,8 +38,18 @@ int Shorter(int a, int b) {
 
 class WindowBackend final : public Backend {
  public:
-  WindowBackend(std::unique_ptr<WindowHost> host, std::filesystem::path folder)
-      : host_(std::move(host)), folder_(std::move(folder)) {}
+  WindowBackend(std::unique_ptr<WindowHost> host, std::filesystem::path folder,
+                SettingsFile settings)
+      : host_(std::move(host)),
+        folder_(std::move(folder)),
+        settingsFile_(std::move(settings)),
+        settings_(settingsFile_.Settings()) {
+    decor_.stripShown = settings_.stripShown;
+    host_->SetDecor(decor_);
+  }
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
 
   void Present(const AdapterState& adapter) override;
   std::string PollKey() override;
@@ -47,7 +59,10 @@ class WindowBackend final : public Backend {
   void Tone(double frequencyHz, double durationTicks) override;
   void Bell() override { Tone(kBellHz, kBellTicks); }
   void SetTitle(const std::string& title) override;
+  void SetStatus(const StatusView& status) override;
+  void Notify(const std::string& notice) override { ShowNotice("Vellamor - " + notice); }
   bool CloseRequested() const override { return Ending(); }
+  bool FirstStart() const override { return !settingsFile_.Remembered(); }
 
  private:
   bool Ending() const { return quitRequested_ || ReceivedEndSignal() != 0; }
@@ -56,8 +71,14 @@ class WindowBackend final : public Backend {
   void OpenAudioWhenIdle();
   void CloseAudioWhenQuiet();
   // What is due now, before a sleep and after it: a held-back frame, the notice's
-  // end, the speaker's opening or closing.
+  // end, the settings' saving, the speaker's opening or closing.
   void DoWhatIsDue();
+  void SettingsChanged();
+  void SaveSettingsWhenDue();
+  // Gives the host decor_ and draws it.
+  void ShowDecor();
+  // The overlay's end: whether press, or its text, is taken by it.
+  bool TakenByOverlay(const KeyPress& press, bool repeat);
   void TakeScreenshot();
   void ShowNotice(const std::string& notice);
   void EndNoticeWhenDue();
@@ -68,7 +89,8 @@ class WindowBackend final : public Backend {
   std::string TakeKey();
   // Shows a held-back frame once it is due, and redraws after an expose.
   void ShowDueFrame();
-  // How long a sleep may last: until a held-back frame or the notice's end is due.
+  // How long a sleep may last: until a held-back frame, a status change, the notice's
+  // end, the settings' saving or the speaker's closing is due.
   int MsUntilDue() const;
   int PollWaitMs() const;
   void UploadFrame(const AdapterState& adapter);
@@ -95,6 +117,14 @@ class WindowBackend final : public Backend {
   bool quitRequested_ = false;
 
   std::string title_ = "Vellamor";
+  SettingsFile settingsFile_;
+  WindowSettings settings_;          // as they are now
+  std::uint64_t settingsDueMs_ = 0;  // 0: saved
+  WindowDecor decor_;                // what the host shows, or will once decorPending_
+  bool decorPending_ = false;        // a status change held back by the rate limit
+  // The press that showed the overlay or took it away: its repeats are no keys.
+  std::string overlayKey_;
+  bool swallowText_ = false;         // the text of the last press is no key
   std::uint64_t noticeUntilMs_ = 0;  // 0: the title shows title_
 
   bool audioTried_ = false;
@@ -124,9 +154,18 @@ void WindowBackend::CloseAudioWhenQuiet() {
   audioOpen_ = false;
 }
 
+WindowBackend::~WindowBackend() {
+  try {
+    settingsFile_.Save(settings_);
+  } catch (...) {
+    // Nothing to save with: the settings are not worth a failed end.
+  }
+}
+
 void WindowBackend::DoWhatIsDue() {
   ShowDueFrame();
   EndNoticeWhenDue();
+  SaveSettingsWhenDue();
   OpenAudioWhenIdle();
   CloseAudioWhenQuiet();
 }
@@ -161,6 +200,7 @@ std::string WindowBackend::WaitKey() {
     ShowDueFrame();
     EndNoticeWhenDue();
     if (Ending() || !keys_.empty()) return TakeKey();
+    SaveSettingsWhenDue();
     OpenAudioWhenIdle();
     CloseAudioWhenQuiet();
     WindowEvent event;
@@ -196,6 +236,32 @@ void WindowBackend::Tone(double frequencyHz, double durationTicks) {
 void WindowBackend::SetTitle(const std::string& title) {
   title_ = title;
   if (noticeUntilMs_ == 0) host_->SetTitle(title_);
+}
+
+void WindowBackend::SetStatus(const StatusView& status) {
+  if (status == decor_.status) return;
+  decor_.status = status;
+  if (!frameShown_) {
+    host_->SetDecor(decor_);  // drawn with the first frame
+    return;
+  }
+  decorPending_ = true;
+}
+
+void WindowBackend::ShowDecor() {
+  host_->SetDecor(decor_);
+  decorPending_ = false;
+  redrawNeeded_ = true;
+}
+
+void WindowBackend::SettingsChanged() {
+  settingsDueMs_ = std::max<std::uint64_t>(host_->NowMs() + kSettingsDelayMs, 1);
+}
+
+void WindowBackend::SaveSettingsWhenDue() {
+  if (settingsDueMs_ == 0 || host_->NowMs() < settingsDueMs_) return;
+  settingsDueMs_ = 0;
+  settingsFile_.Save(settings_);
 }
 
 void WindowBackend::ShowNotice(const std::string& notice) {
@@ -237,6 +303,14 @@ void WindowBackend::HandleEvent(const WindowEvent& event) {
     case WindowEvent::Kind::kRedraw:
       redrawNeeded_ = true;
       break;
+    case WindowEvent::Kind::kResized:
+      redrawNeeded_ = true;
+      // The strip's own resizing keeps the first size's rule unless the user chose one.
+      if (!event.askedFor || settings_.windowSize) {
+        settings_.windowSize = event.size;
+        SettingsChanged();
+      }
+      break;
     case WindowEvent::Kind::kFrameLost:
       if (frameShown_) host_->UploadFrame(frame_, frameWidth_, frameHeight_);
       redrawNeeded_ = true;
@@ -245,12 +319,33 @@ void WindowBackend::HandleEvent(const WindowEvent& event) {
       HandleKeyDown(event.key, event.repeat);
       break;
     case WindowEvent::Kind::kText:
+      if (swallowText_ || decor_.overlayShown) {
+        swallowText_ = false;
+        break;
+      }
       for (std::string& key : KeysFromText(event.text)) QueueKey(std::move(key));
       break;
   }
 }
 
+bool WindowBackend::TakenByOverlay(const KeyPress& press, bool repeat) {
+  if (repeat && !overlayKey_.empty() && press.name == overlayKey_) {
+    swallowText_ = true;
+    return true;
+  }
+  overlayKey_.clear();
+  swallowText_ = false;
+  // A press without a name (Shift, Ctrl) leaves the overlay: it may begin a key.
+  if (!decor_.overlayShown || press.name.empty()) return false;
+  decor_.overlayShown = false;
+  ShowDecor();
+  overlayKey_ = press.name;
+  swallowText_ = true;
+  return true;
+}
+
 void WindowBackend::HandleKeyDown(const KeyPress& press, bool repeat) {
+  if (TakenByOverlay(press, repeat)) return;
   switch (WindowKeyOf(press)) {
     case WindowKey::kFullScreen:
       if (!repeat) {
@@ -260,6 +355,22 @@ void WindowBackend::HandleKeyDown(const KeyPress& press, bool repeat) {
       break;
     case WindowKey::kScreenshot:
       if (!repeat) TakeScreenshot();
+      break;
+    case WindowKey::kStrip:
+      if (!repeat) {
+        decor_.stripShown = !decor_.stripShown;
+        ShowDecor();
+        host_->FitStrip(decor_.stripShown);
+        settings_.stripShown = decor_.stripShown;
+        SettingsChanged();
+      }
+      break;
+    case WindowKey::kKeyOverlay:
+      if (!repeat) {
+        decor_.overlayShown = true;
+        ShowDecor();
+        overlayKey_ = press.name;  // held on, it leaves the overlay up
+      }
       break;
     case WindowKey::kNone:
       QueueKey(KeyFromPress(press));
@@ -284,10 +395,16 @@ std::string WindowBackend::TakeKey() {
 
 void WindowBackend::ShowDueFrame() {
   const std::uint64_t now = host_->NowMs();
-  if (heldBack_ != nullptr && (!frameShown_ || now - lastDrawMs_ >= kFrameIntervalMs)) {
+  const bool due = !frameShown_ || now - lastDrawMs_ >= kFrameIntervalMs;
+  if (heldBack_ != nullptr && due) {
     UploadFrame(*heldBack_);
     heldBack_ = nullptr;
     redrawNeeded_ = true;
+  }
+  if (decorPending_ && due) {
+    host_->SetDecor(decor_);
+    decorPending_ = false;
+    if (decor_.stripShown || decor_.overlayShown) redrawNeeded_ = true;
   }
   if (redrawNeeded_) {
     host_->Draw();
@@ -302,8 +419,11 @@ int WindowBackend::MsUntilDue() const {
     return due <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(due - now, kNoticeMs));
   };
   int longest = kWaitForever;
-  if (heldBack_ != nullptr) longest = frameShown_ ? until(lastDrawMs_ + kFrameIntervalMs) : 0;
+  if (heldBack_ != nullptr || decorPending_) {
+    longest = frameShown_ ? until(lastDrawMs_ + kFrameIntervalMs) : 0;
+  }
   if (noticeUntilMs_ != 0) longest = Shorter(longest, until(noticeUntilMs_));
+  if (settingsDueMs_ != 0) longest = Shorter(longest, until(settingsDueMs_));
   if (audioOpen_) longest = Shorter(longest, until(quietFromMs_ + kQuietSpeakerMs));
   return longest;
 }
@@ -338,8 +458,8 @@ void WindowBackend::UploadFrame(const AdapterState& adapter) {
 }  // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend(std::unique_ptr<WindowHost> host,
-                                           std::filesystem::path folder) {
-  return std::make_unique<WindowBackend>(std::move(host), std::move(folder));
+                                           std::filesystem::path folder, SettingsFile settings) {
+  return std::make_unique<WindowBackend>(std::move(host), std::move(folder), std::move(settings));
 }
 
 }  // namespace vellamor

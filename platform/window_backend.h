@@ -7,19 +7,32 @@
 // wait or Attend once it is due; an exposed or resized window shows the last frame
 // again.
 //
+// Around the picture (window_paint.h). SetStatus gives the status strip and the key
+// overlay their text; a change is drawn with the frames, under the same rate limit.
+// F11 hides and shows the strip: the host grows or shrinks the window by the strip's
+// height, so that the picture keeps its size, or, when the window cannot change size
+// (maximised, full screen), gives the picture the room. F12 lays the overlay over the
+// window until the next key press, which only takes it away: neither that press, nor
+// its typed text or repeats, reaches the program.
+//
+// Settings (settings.h). The strip's state and the size the user gives the window are
+// saved a second after they last changed, and at the end; the first run (nothing read
+// from the file) is FirstStart.
+//
 // Keys. Presses and typed text (key_translation.h) arrive in one queue in the order
 // typed, at most 1024 waiting. A poll that finds no key sleeps in the host's event
 // wait: 1 ms while keys come (one came in the last 250 ms), 50 ms for a second after
 // the last key, change of the screen or Attend, and after that until the next event.
 // A key wait sleeps until the next event. No sleep lasts past the moment a held-back
-// frame is due, the title's notice ends or a quiet speaker is to close; any event
-// ends it, so a key is taken at once. An idle window therefore does not wake at all. After each
-// sleep the backend looks at the end-signal flag (end_signals.h), whose signals end any sleep of
-// the host, and ends the program as a closed window does. Alt+Enter switches full screen on and
-// off.
+// frame is due, the title's notice ends, the settings are to be saved or a quiet
+// speaker is to close; any event ends it, so a key is taken at once. An idle window
+// therefore does not wake at all. After each sleep the backend looks at the end-signal
+// flag (end_signals.h), whose signals end any sleep of the host, and ends the program
+// as a closed window does. Alt+Enter switches full screen on and off.
 //
 // Screenshots. Ctrl+F5 writes the frame the window shows (screenshot.h) into the
-// working folder, and the title names the file, or the failure, for two seconds.
+// working folder, and the title names the file, or the failure, for two seconds, as
+// it shows a Notify.
 //
 // Sound. Tones go to the host's speaker, which plays them without the backend; it
 // opens once the first frame is on the screen, at the first idle moment (before the
@@ -38,6 +51,9 @@
 
 #include "platform/backend.h"
 #include "platform/key_translation.h"
+#include "platform/settings.h"
+#include "platform/window_geometry.h"
+#include "platform/window_paint.h"
 
 namespace vellamor {
 
@@ -46,14 +62,17 @@ struct WindowEvent {
     kOther,      // nothing for the backend (it still ends a wait)
     kClose,      // the user closed the window
     kRedraw,     // exposed, resized, or the host lost what it drew with: draw again
+    kResized,    // the window, neither maximised nor full screen, has a new size: draw again
     kFrameLost,  // the host lost the uploaded frame: upload it again and draw
     kKeyDown,
     kText,
   };
   Kind kind = Kind::kOther;
-  KeyPress key;         // kKeyDown
-  bool repeat = false;  // kKeyDown: a repeat of a held key
-  std::string text;     // kText: the typed text in UTF-8
+  KeyPress key;           // kKeyDown
+  bool repeat = false;    // kKeyDown: a repeat of a held key
+  std::string text;       // kText: the typed text in UTF-8
+  PixelSize size;         // kResized: the window's size in the desktop's coordinates
+  bool askedFor = false;  // kResized: the size FitStrip asked for
 };
 
 // NextEvent's timeout for a wait that lasts until an event comes.
@@ -75,8 +94,14 @@ class WindowHost {
   // draw (black) when a side is not positive. rgb stays valid and unchanged until the
   // next UploadFrame, so the host may draw from it rather than keep a copy.
   virtual void UploadFrame(std::span<const std::uint32_t> rgb, int width, int height) = 0;
-  // Draws the window: the frame in the 4:3 letterbox (window_geometry.h), black around.
+  // What the window shows besides the frame from the next Draw on.
+  virtual void SetDecor(const WindowDecor& decor) = 0;
+  // Draws the window (window_paint.h): the frame in the 4:3 letterbox of the picture
+  // area, black around, the strip below it, the overlay over all.
   virtual void Draw() = 0;
+  // Grows or shrinks the window by the strip's height (GrownByStrip, ShrunkByStrip)
+  // when the strip has been shown or hidden, unless it is maximised or full screen.
+  virtual void FitStrip(bool stripShown) = 0;
   virtual void SetTitle(const std::string& title) = 0;
   virtual void ToggleFullscreen() = 0;
   virtual bool ShiftHeld() = 0;
@@ -88,8 +113,10 @@ class WindowHost {
   virtual void QueueTone(double frequencyHz, double durationTicks) = 0;
 };
 
-// The backend over host; screenshots go into folder.
+// The backend over host; screenshots go into folder, and settings into their file.
+// The host's window was made for settings.Settings() (FirstWindowSize).
 std::unique_ptr<Backend> MakeWindowBackend(std::unique_ptr<WindowHost> host,
-                                           std::filesystem::path folder);
+                                           std::filesystem::path folder,
+                                           SettingsFile settings = {});
 
 }  // namespace vellamor

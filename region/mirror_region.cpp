@@ -49,6 +49,10 @@ void MirrorArea(Editor& editor, const Region& region, Direction side) {
 void MirrorRegion(Editor& editor) {
   const Selection selection = SelectRegion(editor);
   if (selection.Cancelled()) return;
+  const MomentScope moment(
+      editor.state.moment,
+      Moment{"Mirror: press the arrow of the side to mirror the region beside, Esc gives up",
+             {{"arrows", "mirror the region beside that side"}, {"Esc", "give up"}}});
   for (;;) {
     const std::string key = editor.con.PollKey();
     if (DecodeKey(key) == Key::kEscape) return;

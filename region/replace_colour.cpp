@@ -17,7 +17,8 @@ void ReplaceColourInArea(Editor& editor, const Region& region, int oldColour, in
 void ReplaceColour(Editor& editor) {
   const Selection selection = SelectRegion(editor);
   if (selection.Cancelled()) return;
-  const int newColour = ChooseColour(editor);
+  const int newColour = ChooseColour(
+      editor, "Replace: choose the colour for the drawing colour's pixels, Enter takes it");
   ReplaceColourInArea(editor, selection.region, editor.state.drawColour, newColour);
 }
 

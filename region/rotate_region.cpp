@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/moments.h"
 #include "core/picture_prompt.h"
 #include "platform/numeric_text.h"
 #include "region/rotation_text.h"
@@ -17,6 +18,10 @@ namespace {
 
 // The "Angle:" prompt on the top strip of the picture.
 int PromptAngle(Editor& editor) {
+  const MomentScope moment(
+      editor.state.moment,
+      TypingMoment("Rotate: type the angle in degrees (positive turns anticlockwise), "
+                   "Enter takes it"));
   return LeadingInteger(PromptOverPicture(editor, "Angle:"));
 }
 

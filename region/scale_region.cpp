@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/moments.h"
 #include "core/picture_prompt.h"
 #include "platform/errors.h"
 #include "region/select_region.h"
@@ -74,8 +75,11 @@ void ScaleArea(Editor& editor, const Region& region) {
   }
 
   // "Dialation" is the program's own spelling.
-  const auto [fx, fy] = AskOverPicture(editor, [](ConsoleServices& con) {
+  const MomentScope moment(
+      s.moment, TypingMoment("Scale: type the factor across (1 keeps the width), Enter takes it"));
+  const auto [fx, fy] = AskOverPicture(editor, [&s](ConsoleServices& con) {
     const float x = SingleFactor(con.PromptReal("X Dialation Factor:"));
+    s.moment.line = "Scale: type the factor down (1 keeps the height), Enter takes it";
     const float y = SingleFactor(con.PromptReal("Y Dialation Factor:"));
     return std::pair{x, y};
   });

@@ -79,19 +79,46 @@ void MoveCorner(const EditorState& s, Band& band, Direction direction) {
   }
 }
 
+// The selection's keys: those of the moment's use, and "L" and "D" where they work.
+Moment SelectionMoment(const EditorState& s, SelectionUse use) {
+  Moment moment{std::string(kSelectionLine),
+                {{"arrows", "move the corner at the end of the line from the centre"},
+                 {"+ -", "the step: 1, 10 or 100"},
+                 {"Space", "move the other corner"},
+                 {"Enter", "take the region"}}};
+  if (use == SelectionUse::kCopy) moment.keys.push_back({"Shift+Enter", "take it and cut it"});
+  moment.keys.push_back({"Esc", "give up; nothing changes"});
+  if (s.Mode().HasColourTables()) {
+    moment.keys.push_back({"L D", "brighten or darken the region (capital letters)"});
+  }
+  return moment;
+}
+
+// The rectangle's corners after the line.
+void ShowBand(EditorState& s, const Band& band) {
+  const Region& r = band.region;
+  s.moment.line = std::string(kSelectionLine) + "   " + std::to_string(r.x1) + ", " +
+                  std::to_string(r.y1) + " to " + std::to_string(r.x2) + ", " +
+                  std::to_string(r.y2) + " (" + std::to_string(r.Width()) + " x " +
+                  std::to_string(r.Height()) + ")";
+}
+
 void Move(Editor& editor, Band& band, Direction direction) {
   RestorePicture(editor, band);
   MoveCorner(editor.state, band, direction);
   const Region& r = band.region;
   editor.gfx.Capture(r.x1, r.y1, r.x2, r.y2, editor.state.screenStore);
   DrawBand(editor, band);
+  ShowBand(editor.state, band);
 }
 
 }  // namespace
 
-Selection SelectRegion(Editor& editor) {
+Selection SelectRegion(Editor& editor, SelectionUse use) {
   EditorState& s = editor.state;
+  const MomentScope moment(s.moment, SelectionMoment(s, use));
   Band band{{s.cursorX, s.cursorY, s.cursorX, s.cursorY}};
+  ShowBand(s, band);
   editor.gfx.Capture(s.cursorX, s.cursorY, s.cursorX, s.cursorY, s.screenStore);
 
   for (;;) {

@@ -11,10 +11,10 @@
 set -e
 
 # The compiler and build, the window, sound and keyboard, PNG and the converter's
-# colour quantiser, the command-line parser, and the system data the build reads:
-# the VGA console fonts and the Hershey stroke fonts.
+# colour quantiser, the command-line parser, LZ4 for the history's steps, and the
+# system data the build reads: the VGA console fonts and the Hershey stroke fonts.
 RUN="build-essential cmake pkg-config libsdl2-dev libpng-dev libimagequant-dev libcli11-dev \
-console-setup-linux hershey-fonts-data"
+liblz4-dev console-setup-linux hershey-fonts-data"
 # GoogleTest and Google Benchmark; the window tests under Xvfb (xdotool, ImageMagick,
 # Xlib for the test's X tool); the format check; the desktop files' validators; the
 # manual pages' formatter; the Debian package's tools.

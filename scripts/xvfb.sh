@@ -2,7 +2,12 @@
 # polite stop for background processes.
 #
 #   start_xvfb WORK_FOLDER   starts Xvfb on a free display, exports DISPLAY and
-#                            SDL_VIDEODRIVER=x11, sets xvfb_pid; returns 1 on failure
+#                            SDL_VIDEODRIVER=x11, sets xvfb_pid; returns 1 on failure.
+#                            Exports XDG_CONFIG_HOME=WORK_FOLDER/config too: the
+#                            window's settings (strip, size) stay in the work folder
+#   strip_height HEIGHT      the height of the window's status strip, when shown, in a
+#                            window HEIGHT rows high (window_geometry.h): the picture
+#                            area is the window less that
 #   stop PID                 stops a background process, TERM first, KILL after 5 s
 #   stop_xvfb                stops the Xvfb that start_xvfb started
 #   focus_window WINDOW      moves the pointer into the window and gives it the keys
@@ -40,6 +45,7 @@ start_xvfb() {
   export DISPLAY
   export SDL_VIDEODRIVER=x11
   unset WAYLAND_DISPLAY
+  export XDG_CONFIG_HOME="$work/config"
   # The display counts as up once a client can talk to it. (-noreset keeps the server
   # from starting over, and refusing connections meanwhile, whenever its last client
   # goes, as it does between the steps of a test.)
@@ -49,6 +55,11 @@ start_xvfb() {
   done
   echo "Xvfb on $DISPLAY does not answer" >&2
   return 1
+}
+
+strip_height() {
+  local scale=$(($1 / 420))
+  echo $((20 * (scale > 1 ? scale : 1)))
 }
 
 stop_xvfb() {

@@ -1,5 +1,5 @@
-// Key presses and typed text as the program's key strings, and the two keys the
-// window keeps for itself.
+// Key presses and typed text as the program's key strings, and the keys the window
+// keeps for itself.
 #include "platform/key_translation.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +161,7 @@ void PrintTo(const WindowKeyCase& c, std::ostream* out) {
 
 class WindowKeyOfTest : public ::testing::TestWithParam<WindowKeyCase> {};
 
-TEST_P(WindowKeyOfTest, KeepsOnlyAltEnterAndCtrlF5) {
+TEST_P(WindowKeyOfTest, KeepsOnlyAltEnterCtrlF5F11AndF12) {
   EXPECT_EQ(WindowKeyOf(GetParam().press), GetParam().key);
 }
 
@@ -179,7 +179,14 @@ INSTANTIATE_TEST_SUITE_P(
         WindowKeyCase{"Ctrl+Alt+F5", Press("F5", kCtrl | kAlt), WindowKey::kScreenshot},
         WindowKeyCase{"F5", Press("F5"), WindowKey::kNone},
         WindowKeyCase{"Alt+F5", Press("F5", kAlt), WindowKey::kNone},
-        WindowKeyCase{"Ctrl+F6", Press("F6", kCtrl), WindowKey::kNone}));
+        WindowKeyCase{"Ctrl+F6", Press("F6", kCtrl), WindowKey::kNone},
+        WindowKeyCase{"F11", Press("F11"), WindowKey::kStrip},
+        WindowKeyCase{"Shift+F11", Press("F11", kShift), WindowKey::kStrip},
+        WindowKeyCase{"F12", Press("F12"), WindowKey::kKeyOverlay},
+        WindowKeyCase{"Ctrl+F12", Press("F12", kCtrl), WindowKey::kKeyOverlay},
+        WindowKeyCase{"F10", Press("F10"), WindowKey::kNone},
+        WindowKeyCase{"F1", Press("F1"), WindowKey::kNone},
+        WindowKeyCase{"a key named f12", Press("f12"), WindowKey::kNone}));
 
 }  // namespace
 }  // namespace vellamor

@@ -25,12 +25,16 @@ inline const std::vector<std::string>& RandomKeyPool() {
   return kKeys;
 }
 
-// length keys drawn from the pool by a generator seeded with seed.
-inline std::string RandomKeyScript(unsigned seed, int length) {
+// length keys drawn from the pool, and the extra keys when given, by a generator
+// seeded with seed.
+inline std::string RandomKeyScript(unsigned seed, int length,
+                                   const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> pool = RandomKeyPool();
+  pool.insert(pool.end(), extra.begin(), extra.end());
   std::mt19937 random(seed);
-  std::uniform_int_distribution<std::size_t> pick(0, RandomKeyPool().size() - 1);
+  std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
   std::string script;
-  for (int i = 0; i < length; ++i) script += RandomKeyPool()[pick(random)];
+  for (int i = 0; i < length; ++i) script += pool[pick(random)];
   return script;
 }
 

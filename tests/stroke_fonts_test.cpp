@@ -111,8 +111,9 @@ TEST_P(ShippedFont, EveryGlyphStaysInItsCellAtScaleFour) {
   EXPECT_EQ(highestRow, font.cellHeight - 1);
 }
 
-// Every glyph parses at every scale and the usual angles; multiples of 4 move the
-// pen exactly scale / 4 times the advance.
+// Every glyph parses at every scale and the usual angles and leaves the pen where a
+// blank move of its advance alone would: the moves before the last cancel whatever
+// the truncation. Multiples of 4 move the pen exactly scale / 4 times the advance.
 TEST_P(ShippedFont, EveryGlyphDrawsAtEveryScaleAndAngle) {
   const std::vector<std::string> lines = FontLines(GetParam().fileName);
   ASSERT_EQ(lines.size(), 95u);
@@ -129,7 +130,16 @@ TEST_P(ShippedFont, EveryGlyphDrawsAtEveryScaleAndAngle) {
     for (const int angle : {0, 45, 90, 180, 270}) {
       for (std::size_t i = 0; i < lines.size(); ++i) {
         s.Start(cx, cy, scale, angle);
+        s.gfx.Draw("BR" + std::to_string(advances[i]));
+        const int advanceX = s.adapter.penX;
+        const int advanceY = s.adapter.penY;
+        s.adapter.penX = cx;
+        s.adapter.penY = cy;
         ASSERT_EQ(ErrorOf([&] { s.gfx.Draw(lines[i]); }), 0)
+            << "character " << i + 32 << " scale " << scale << " angle " << angle;
+        ASSERT_EQ(s.adapter.penX, advanceX)
+            << "character " << i + 32 << " scale " << scale << " angle " << angle;
+        ASSERT_EQ(s.adapter.penY, advanceY)
             << "character " << i + 32 << " scale " << scale << " angle " << angle;
         if (angle == 0 && scale % 4 == 0) {
           ASSERT_EQ(s.adapter.penX - cx, advances[i] * scale / 4) << "character " << i + 32;

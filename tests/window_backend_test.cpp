@@ -1,7 +1,8 @@
 // The window backend on a pretend host: keys in the order typed, the keys the window
 // keeps, frames at most every 16 ms, the sleeps of polls and waits (none without an
 // end when nothing is due), screenshots with their title notice, when the speaker
-// opens, Attend during long drawing, and the ways the program is ended.
+// opens, Attend during long drawing, and the ways the program is ended; the status
+// strip and key overlay (F11, F12), and the settings they and the window's size leave.
 #include "platform/window_backend.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -24,6 +26,7 @@
 
 #include "platform/end_signals.h"
 #include "platform/errors.h"
+#include "platform/file_access.h"
 #include "platform/graphics_services.h"
 #include "platform/png_file.h"
 #include "platform/render_rgb.h"
@@ -49,6 +52,9 @@ struct HostLog {
   int frameWidth = 0;
   int frameHeight = 0;
   int draws = 0;
+  WindowDecor decor;               // as last set
+  std::vector<WindowDecor> drawn;  // the decor of each draw
+  std::vector<bool> fittedStrips;  // FitStrip's arguments
   std::vector<std::string> titles;
   int fullscreenToggles = 0;
   bool shift = false;
@@ -91,7 +97,12 @@ class PretendHost final : public WindowHost {
     log_.frameWidth = width;
     log_.frameHeight = height;
   }
-  void Draw() override { ++log_.draws; }
+  void SetDecor(const WindowDecor& decor) override { log_.decor = decor; }
+  void Draw() override {
+    ++log_.draws;
+    log_.drawn.push_back(log_.decor);
+  }
+  void FitStrip(bool stripShown) override { log_.fittedStrips.push_back(stripShown); }
   void SetTitle(const std::string& title) override { log_.titles.push_back(title); }
   void ToggleFullscreen() override { ++log_.fullscreenToggles; }
   bool ShiftHeld() override { return log_.shift; }
@@ -127,6 +138,20 @@ WindowEvent Text(std::string text) {
   WindowEvent event = Event(WindowEvent::Kind::kText);
   event.text = std::move(text);
   return event;
+}
+
+WindowEvent Resized(PixelSize size, bool askedFor = false) {
+  WindowEvent event = Event(WindowEvent::Kind::kResized);
+  event.size = size;
+  event.askedFor = askedFor;
+  return event;
+}
+
+StatusView Status(std::string text, std::vector<std::string> overlay = {}) {
+  StatusView view;
+  view.parts.push_back({std::move(text), std::nullopt});
+  view.overlay = std::move(overlay);
+  return view;
 }
 
 std::vector<std::uint32_t> Rendered(const AdapterState& adapter) {
@@ -170,13 +195,13 @@ TEST_F(WindowBackendTest, PressesAndTextArriveInTheOrderTyped) {
   host.Now(Press("a", /*ctrl=*/true));
   host.Now(Press("b"));  // its character comes as text
   host.Now(Text("b"));
-  host.Now(Press("F12"));
+  host.Now(Press("F10"));
   EXPECT_EQ(backend->PollKey(), std::string({'\0', 72}));
   EXPECT_EQ(backend->PollKey(), "a");
   EXPECT_EQ(backend->PollKey(), "\x82");
   EXPECT_EQ(backend->PollKey(), "\x01");
   EXPECT_EQ(backend->PollKey(), "b");
-  EXPECT_EQ(backend->PollKey(), std::string({'\0', static_cast<char>(134)}));
+  EXPECT_EQ(backend->PollKey(), std::string({'\0', 68}));
   EXPECT_EQ(backend->PollKey(), "");
 }
 
@@ -601,6 +626,229 @@ TEST_F(WindowBackendTest, ShiftHeldAsksTheHostAfterTakingTheEvents) {
   host.shift = false;
   EXPECT_FALSE(backend->ShiftHeld());
   EXPECT_EQ(backend->PollKey(), "a");
+}
+
+TEST_F(WindowBackendTest, ANoticeShowsInTheTitleForTwoSeconds) {
+  backend->SetTitle("Vellamor - mode 1");
+  const std::uint64_t notified = host.nowMs;
+  backend->Notify("saved CASTLE.scn");
+  EXPECT_EQ(host.titles.back(), "Vellamor - saved CASTLE.scn");
+  backend->SetTitle("Vellamor - mode 1 - CASTLE.scn");  // kept until the notice ends
+  // A waiting key: the poll looks at the title without sleeping first.
+  host.nowMs = notified + 1999;
+  host.Now(Text("a"));
+  EXPECT_EQ(backend->PollKey(), "a");
+  EXPECT_EQ(host.titles.back(), "Vellamor - saved CASTLE.scn");
+  // No key: the poll sleeps no longer than until the notice's end.
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_EQ(host.waits.back(), 1);
+  EXPECT_EQ(host.titles.back(), "Vellamor - mode 1 - CASTLE.scn");
+}
+
+TEST_F(WindowBackendTest, TheStatusComesWithTheFirstFrameAndChangesAtMostEvery16Ms) {
+  EXPECT_TRUE(host.decor.stripShown);
+  backend->SetStatus(Status("x 160 y 100"));
+  EXPECT_EQ(host.draws, 0);  // nothing before the first frame
+  backend->Present(adapter);
+  ASSERT_EQ(host.drawn.size(), 1u);
+  EXPECT_EQ(host.drawn.back().status, Status("x 160 y 100"));
+  EXPECT_TRUE(host.drawn.back().stripShown);
+
+  host.nowMs += 5;
+  backend->SetStatus(Status("x 160 y 100"));  // unchanged: nothing to do
+  backend->SetStatus(Status("x 161 y 100"));
+  backend->Present(adapter);
+  EXPECT_EQ(host.draws, 1);  // held back
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_EQ(host.waits, (std::vector<int>{11}));  // no longer than until it is due
+  EXPECT_EQ(host.draws, 2);
+  EXPECT_EQ(host.uploads, 1);  // the strip alone
+  EXPECT_EQ(host.drawn.back().status, Status("x 161 y 100"));
+}
+
+TEST_F(WindowBackendTest, F11HidesAndShowsTheStripOncePerPressAndIsNoKey) {
+  backend->Present(adapter);
+  host.Now(Press("F11"));
+  host.Now(Press("F11", false, false, /*repeat=*/true));
+  host.Now(Text("x"));
+  EXPECT_EQ(backend->PollKey(), "x");
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_EQ(host.fittedStrips, (std::vector<bool>{false}));
+  EXPECT_FALSE(host.drawn.back().stripShown);
+  host.Now(Press("F11", /*ctrl=*/true));
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_EQ(host.fittedStrips, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(host.drawn.back().stripShown);
+}
+
+TEST_F(WindowBackendTest, AStatusChangeWhileTheStripIsHiddenIsDrawnWhenItShows) {
+  backend->SetStatus(Status("one"));
+  backend->Present(adapter);
+  host.Now(Press("F11"));
+  backend->PollKey();
+  const int draws = host.draws;
+  host.nowMs += 100;
+  backend->SetStatus(Status("two"));
+  backend->PollKey();
+  EXPECT_EQ(host.draws, draws);
+  host.Now(Press("F11"));
+  backend->PollKey();
+  EXPECT_TRUE(host.drawn.back().stripShown);
+  EXPECT_EQ(host.drawn.back().status, Status("two"));
+}
+
+TEST_F(WindowBackendTest, F12ShowsTheOverlayAndTheNextPressOnlyTakesItAway) {
+  backend->SetStatus(Status("main", {"D  a dot"}));
+  backend->Present(adapter);
+  host.Now(Press("F12"));
+  EXPECT_EQ(backend->PollKey(), "");
+  ASSERT_TRUE(host.drawn.back().overlayShown);
+  EXPECT_EQ(host.drawn.back().status.overlay, (std::vector<std::string>{"D  a dot"}));
+  host.Now(Text("q"));  // text without a press (an input method's): no key either
+  host.Now(Press("d"));
+  host.Now(Text("d"));
+  host.Now(Press("d", false, false, /*repeat=*/true));
+  host.Now(Text("d"));
+  host.Now(Press("ArrowUp"));
+  host.Now(Press("e"));
+  host.Now(Text("e"));
+  EXPECT_EQ(backend->PollKey(), std::string({'\0', 72}));
+  EXPECT_EQ(backend->PollKey(), "e");
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_FALSE(host.drawn.back().overlayShown);
+}
+
+TEST_F(WindowBackendTest, F12HeldKeepsTheOverlayUp) {
+  backend->Present(adapter);
+  host.Now(Press("F12", false, false, /*repeat=*/false));
+  host.Now(Press("F12", false, false, /*repeat=*/true));
+  host.Now(Press("F12", false, false, /*repeat=*/true));
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_TRUE(host.decor.overlayShown);
+  host.Now(Press("ArrowLeft"));
+  host.Now(Press("ArrowLeft"));
+  EXPECT_EQ(backend->PollKey(), std::string({'\0', 75}));
+  EXPECT_FALSE(host.decor.overlayShown);
+}
+
+// A press that takes the overlay away, whatever it would do otherwise.
+struct DismissCase {
+  const char* name;
+  WindowEvent press;
+};
+
+void PrintTo(const DismissCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class OverlayDismissTest : public WindowBackendTest,
+                           public ::testing::WithParamInterface<DismissCase> {};
+
+TEST_P(OverlayDismissTest, DoesNothingElse) {
+  backend->Present(adapter);
+  host.Now(Press("F12"));
+  backend->PollKey();
+  host.Now(GetParam().press);
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_FALSE(host.decor.overlayShown);
+  EXPECT_TRUE(host.decor.stripShown);
+  EXPECT_TRUE(host.fittedStrips.empty());
+  EXPECT_EQ(host.fullscreenToggles, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));  // no screenshot
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowBackend, OverlayDismissTest,
+                         ::testing::Values(DismissCase{"Escape", Press("Escape")},
+                                           DismissCase{"Enter", Press("Enter")},
+                                           DismissCase{"F1", Press("F1")},
+                                           DismissCase{"F12", Press("F12")},
+                                           DismissCase{"F11", Press("F11")},
+                                           DismissCase{"AltEnter", Press("Enter", false, true)},
+                                           DismissCase{"CtrlF5", Press("F5", true)}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(WindowBackendTest, AModifierAloneLeavesTheOverlayAndACloseStillEnds) {
+  backend->Present(adapter);
+  host.Now(Press("F12"));
+  host.Now(Press(""));  // Shift
+  EXPECT_EQ(backend->PollKey(), "");
+  EXPECT_TRUE(host.decor.overlayShown);
+  host.Now(Event(WindowEvent::Kind::kClose));
+  EXPECT_THROW(backend->PollKey(), ProgramEnd);
+}
+
+class WindowSettingsTest : public WindowBackendTest {
+ protected:
+  WindowSettingsTest() { other.speaker = false; }  // an open speaker bounds the sleeps too
+
+  std::unique_ptr<Backend> Open() {
+    return MakeWindowBackend(std::make_unique<PretendHost>(other), folder.Path(),
+                             SettingsFile(file));
+  }
+  WindowSettings Saved() const {
+    const std::vector<std::uint8_t> bytes = ReadBytes(file);
+    const ParsedSettings parsed = ParseSettings(std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(parsed.damage, "");
+    return parsed.settings;
+  }
+
+  std::filesystem::path file = folder / "config" / "vellamor" / "settings";
+  HostLog other;
+};
+
+TEST_F(WindowSettingsTest, TheFirstRunSavesAtItsEndAndTheNextIsNoFirstStart) {
+  std::unique_ptr<Backend> first = Open();
+  EXPECT_TRUE(first->FirstStart());
+  first->Present(adapter);
+  first.reset();
+  EXPECT_EQ(Saved(), WindowSettings{});
+  std::unique_ptr<Backend> second = Open();
+  EXPECT_FALSE(second->FirstStart());
+}
+
+TEST_F(WindowSettingsTest, TheStripsStateIsSavedASecondAfterF11AndThenTheWindowSleeps) {
+  std::unique_ptr<Backend> window = Open();
+  window->Present(adapter);
+  other.nowMs += 2000;
+  other.Now(Press("F11"));
+  other.At(other.nowMs + 5000, Text("k"));
+  EXPECT_EQ(window->WaitKey(), "k");
+  EXPECT_EQ(other.waits, (std::vector<int>{1000, kWaitForever}));
+  EXPECT_FALSE(Saved().stripShown);
+  std::unique_ptr<Backend> next = (window.reset(), Open());
+  EXPECT_FALSE(other.decor.stripShown);  // the next run starts without it
+}
+
+TEST_F(WindowSettingsTest, TheLastSizeTheUserGaveIsSavedOnceTheResizingStops) {
+  std::unique_ptr<Backend> window = Open();
+  window->Present(adapter);
+  other.nowMs += 2000;
+  const std::uint64_t start = other.nowMs;
+  other.Now(Resized({800, 620}));
+  other.At(start + 300, Resized({900, 700}));
+  other.At(start + 5000, Text("k"));
+  EXPECT_EQ(window->WaitKey(), "k");
+  EXPECT_EQ(other.waits, (std::vector<int>{1000, 1000, kWaitForever}));
+  EXPECT_EQ(Saved().windowSize, (PixelSize{900, 700}));
+  EXPECT_GE(other.draws, 3);
+}
+
+TEST_F(WindowSettingsTest, TheStripsOwnResizeIsRememberedOnlyWhenTheUserChoseASize) {
+  std::unique_ptr<Backend> window = Open();
+  other.Now(Press("F11"));
+  other.Now(Resized({960, 720}, /*askedFor=*/true));
+  window->PollKey();
+  window.reset();
+  EXPECT_EQ(Saved(), (WindowSettings{false, std::nullopt}));
+
+  ReplaceFile(file, std::vector<std::uint8_t>{'w', 'i', 'n', 'd', 'o', 'w', '=', '8', '0', '0', 'x',
+                                              '6', '4', '0', '\n'});
+  window = Open();
+  other.Now(Press("F11"));
+  other.Now(Resized({800, 600}, /*askedFor=*/true));
+  window->PollKey();
+  window.reset();
+  EXPECT_EQ(Saved(), (WindowSettings{false, PixelSize{800, 600}}));
 }
 
 }  // namespace

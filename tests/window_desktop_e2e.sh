@@ -85,7 +85,8 @@ wait_title() {
 }
 
 # wait_menu: waits up to 5 s for the window to show the mode menu: the middle of its
-# second text row blue (0, 0, 170), the pixel vellamor-x-tool launch-to-menu watches.
+# second text row blue (0, 0, 170), the pixel vellamor-x-tool launch-to-menu watches,
+# in the picture area above the status strip.
 wait_menu() {
   local geometry width height area y pixel
   for _ in $(seq 50); do
@@ -93,6 +94,7 @@ wait_menu() {
     width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
     height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
     if [[ -n $width && -n $height ]]; then
+      height=$((height - $(strip_height "$height")))
       area=$((height < width * 3 / 4 ? height : width * 3 / 4))
       y=$(((height - area) / 2 + area * 6 / 100))
       pixel=$(import -window "$window" -crop "1x1+$((width / 2))+$y" -depth 8 txt:- 2>/dev/null ||
@@ -257,10 +259,11 @@ pass "a busy font: the window closes in $elapsed_ms ms and the picture is kept"
 # --- Screenshots of the mode menu: the text screen at 640 x 400 -------------------
 launch "$work/menu-shot"
 wait_menu
+menu_title=$(title)  # "Vellamor", or with the rescues of the steps above that wait
 keys ctrl+F5
 wait_file "$work/menu-shot/vellamor-0001.png"
 wait_title "Vellamor - screenshot vellamor-0001.png"
-wait_title "Vellamor"
+wait_title "$menu_title"
 keys ctrl+F5
 wait_file "$work/menu-shot/vellamor-0002.png"
 run_headless "$work/menu-shot" '' --png "$work/menu-shot/headless.png"
@@ -306,6 +309,15 @@ run_headless "$work/save" '1{Esc}CCASTLE{Enter}{Esc}' --png "$work/save/headless
 same_png "$work/save/vellamor-0001.png" "$work/save/headless.png"
 [[ ! -e $work/elsewhere/vellamor-0001.png ]] || fail "the screenshot went to the launch folder"
 pass "vellamor CASTLE.scn shows the picture and works in the file's folder"
+
+# --- A title beyond ASCII reaches the title bar (_NET_WM_NAME), and goes again -----
+cp "$work/save/CASTLE.scn" "$work/save/Château.scn"
+launch "$work/elsewhere" "$work/save/Château.scn"
+wait_title "$mode1 - Château.scn"
+keys Right Right d
+wait_title "$mode1 - Château.scn *"
+close_window
+pass "a file name beyond ASCII shows in the title, and its change after it"
 
 # --- A damaged file: one line, status 1, no window --------------------------------
 head -c 300 "$work/save/CASTLE.scn" >"$work/save/BROKEN.scn"

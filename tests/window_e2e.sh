@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# End-to-end test of the real window: starts vellamor under Xvfb, checks that the
-# mode menu shows (yellow on blue), picks mode 1 with xdotool and checks that the
-# screen is black but for the cursor pixel at the centre, bright white (its edges
-# softened by the scaling).
+# End-to-end test of the real window: starts vellamor under Xvfb (a first start: no
+# settings), checks that the mode menu shows (yellow on blue) above the status strip,
+# picks mode 1 with xdotool and checks that the picture is black but for the cursor
+# pixel at the centre, bright white (its edges softened by the scaling).
 #
 # Usage: window_e2e.sh <path-to-vellamor> <work-folder>
 # Screenshots and logs stay in the work folder for a look after a failure.
@@ -24,7 +24,7 @@ done
 
 mkdir -p "$2"
 cd "$2"
-rm -f menu.png mode1.png picture.png app.log xvfb.log display.txt
+rm -rf menu.png mode1.png picture.png app.log xvfb.log display.txt config
 
 timeout_s=20
 app_pid=""
@@ -57,13 +57,15 @@ for _ in $(seq $((timeout_s * 2))); do
 done
 [[ -n $window ]] || fail "no visible window named Vellamor within ${timeout_s} s"
 
-# Screenshot of the window, cropped to the letterboxed 4:3 picture area. Sets
-# area_w, area_h (the picture area's size) and writes picture.png.
+# Screenshot of the window, cropped to the letterboxed 4:3 picture in the picture
+# area above the status strip (shown on a first start). Sets area_w, area_h (the 4:3
+# picture's size) and writes picture.png.
 shoot() {
   local shot=$1 size win_w win_h left top
   import -window "$window" "$shot" 2>/dev/null || return 1
   size=$(convert "$shot" -format '%w %h' info:) || return 1
   read -r win_w win_h <<<"$size"
+  win_h=$((win_h - $(strip_height "$win_h")))
   if ((win_w * 3 > win_h * 4)); then
     area_h=$win_h
     area_w=$((win_h * 4 / 3))

@@ -1,9 +1,11 @@
-// The window's first size, the 4:3 letterbox and the sharp texture's whole factors.
+// The window's first size, the 4:3 letterbox, the sharp texture's whole factors, and
+// the status strip below the picture area.
 #include "platform/window_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 
 namespace vellamor {
@@ -147,6 +149,122 @@ TEST(SharpTextureSize, TheLinearStepShrinksByLessThanHalf) {
     }
   }
 }
+
+struct StripCase {
+  int pictureHeight;
+  int stripHeight;
+};
+
+void PrintTo(const StripCase& c, std::ostream* out) {
+  *out << "picture " << c.pictureHeight << " high";
+}
+
+class StripHeightTest : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(StripHeightTest, GrowsWithTheTextScreensCharacters) {
+  const PixelSize window = GrownByStrip({1000, GetParam().pictureHeight});
+  EXPECT_EQ(window.height - GetParam().pictureHeight, GetParam().stripHeight);
+  EXPECT_EQ(StripHeight(window.height), GetParam().stripHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, StripHeightTest,
+                         ::testing::Values(StripCase{240, 20}, StripCase{399, 20},
+                                           StripCase{400, 20}, StripCase{799, 20},
+                                           StripCase{800, 40}, StripCase{819, 40},
+                                           StripCase{1199, 40}, StripCase{1200, 60},
+                                           StripCase{2160, 100}));
+
+// The picture area that a window with the strip leaves is the picture it had without,
+// to the pixel: the same letterbox, the same sharp texture.
+TEST(WindowLayout, TheStripLeavesThePictureAreaItHadWithout) {
+  for (int height = 1; height <= 3000; ++height) {
+    const PixelSize picture{height * 4 / 3 + 1, height};
+    const PixelSize window = GrownByStrip(picture);
+    ASSERT_EQ(window.width, picture.width);
+    ASSERT_EQ(ShrunkByStrip(window), picture) << height;
+    const WindowLayout layout = LayOutWindow(window, true);
+    if (window.height <= StripHeight(window.height)) continue;
+    ASSERT_EQ(layout.pictureArea, (PixelRect{0, 0, picture.width, picture.height})) << height;
+    ASSERT_EQ(layout.strip,
+              (PixelRect{0, picture.height, window.width, window.height - picture.height}))
+        << height;
+    ASSERT_EQ(layout.strip.height, 20 * layout.textScale);
+  }
+}
+
+// Whatever size the user gave the window, hiding the strip and showing it again keeps
+// the picture area that it had.
+TEST(WindowLayout, HidingAndShowingTheStripKeepsThePictureArea) {
+  for (int height = 240; height <= 3000; ++height) {
+    const PixelSize window{1000, height};
+    const PixelSize hidden = ShrunkByStrip(window);
+    const PixelRect picture = LayOutWindow(window, true).pictureArea;
+    ASSERT_EQ(LayOutWindow(hidden, false).pictureArea, picture) << height;
+    ASSERT_EQ(LayOutWindow(GrownByStrip(hidden), true).pictureArea, picture) << height;
+  }
+}
+
+TEST(WindowLayout, AHiddenStripLeavesTheWholeWindowToThePicture) {
+  const WindowLayout layout = LayOutWindow({1092, 859}, false);
+  EXPECT_EQ(layout.pictureArea, (PixelRect{0, 0, 1092, 859}));
+  EXPECT_EQ(layout.strip, PixelRect{});
+  EXPECT_EQ(layout.textScale, 2);
+}
+
+TEST(WindowLayout, AWindowTooLowForTheStripShowsOnlyThePicture) {
+  for (const PixelSize window : {PixelSize{100, 20}, PixelSize{100, 5}, PixelSize{0, 400}}) {
+    const WindowLayout layout = LayOutWindow(window, true);
+    EXPECT_EQ(layout.strip, PixelRect{});
+    EXPECT_EQ(layout.pictureArea, (PixelRect{0, 0, window.width, window.height}));
+  }
+  EXPECT_EQ(LayOutWindow({100, 21}, true).strip, (PixelRect{0, 1, 100, 20}));
+}
+
+struct FirstSizeCase {
+  const char* what;
+  std::optional<PixelSize> remembered;
+  bool stripShown;
+  PixelSize usable;
+  PixelSize window;
+};
+
+void PrintTo(const FirstSizeCase& c, std::ostream* out) {
+  *out << c.what;
+}
+
+class FirstWindowSizeTest : public ::testing::TestWithParam<FirstSizeCase> {};
+
+TEST_P(FirstWindowSizeTest, IsTheRememberedSizeOrTheInitialOneWithTheStrip) {
+  const FirstSizeCase& c = GetParam();
+  EXPECT_EQ(FirstWindowSize(c.remembered, c.stripShown, c.usable), c.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, FirstWindowSizeTest,
+    ::testing::Values(
+        FirstSizeCase{"first run, strip", std::nullopt, true, {1280, 1024}, {1092, 859}},
+        FirstSizeCase{"first run, no strip", std::nullopt, false, {1280, 1024}, {1092, 819}},
+        FirstSizeCase{"first run, full HD", std::nullopt, true, {1920, 1080}, {1152, 904}},
+        FirstSizeCase{"first run, unknown desktop", std::nullopt, true, {}, {960, 740}},
+        FirstSizeCase{"remembered", PixelSize{800, 620}, true, {1920, 1080}, {800, 620}},
+        FirstSizeCase{"remembered, the strip no matter",
+                      PixelSize{800, 620},
+                      false,
+                      {1920, 1080},
+                      {800, 620}},
+        FirstSizeCase{"remembered, larger than the desktop",
+                      PixelSize{3000, 2000},
+                      true,
+                      {1920, 1080},
+                      {1920, 1080}},
+        FirstSizeCase{
+            "remembered, below the smallest", PixelSize{10, 10}, true, {1920, 1080}, {320, 240}},
+        FirstSizeCase{"remembered, unknown desktop", PixelSize{3000, 2000}, true, {}, {3000, 2000}},
+        FirstSizeCase{"remembered, absurd, unknown desktop",
+                      PixelSize{99999999, 99999999},
+                      true,
+                      {},
+                      {16384, 16384}}));
 
 }  // namespace
 }  // namespace vellamor

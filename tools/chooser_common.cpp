@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "core/moments.h"
 #include "platform/errors.h"
 #include "platform/keys.h"
 
 namespace vellamor::chooser {
 
-Key PollChooserKey(Editor& editor) {
+Key PollChooserKey(Editor& editor, std::string_view question) {
+  std::string line =
+      std::string(question) + "   " + ColourText(editor.state, editor.state.drawColour);
+  if (line != editor.state.moment.line) editor.state.moment.line = std::move(line);
   return DecodeKey(editor.con.PollKey());
 }
 

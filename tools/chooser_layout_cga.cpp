@@ -44,10 +44,13 @@ void StepLayout1Palette(Editor& editor, int delta) {
 
 }  // namespace
 
-void RunLayout1(Editor& editor) {
+void RunLayout1(Editor& editor, std::string_view question) {
+  editor.state.moment.keys = {{"Up Down", "choose the colour"},
+                              {"Left Right", "change its palette value (0 to 15)"},
+                              {"Enter, Esc", "take the colour shown"}};
   DrawLayout1Panel(editor);
   for (;;) {
-    switch (PollChooserKey(editor)) {
+    switch (PollChooserKey(editor, question)) {
       case Key::kEnter:
       case Key::kEscape:
         return;
@@ -69,7 +72,9 @@ void RunLayout1(Editor& editor) {
   }
 }
 
-void RunLayout2(Editor& editor) {
+void RunLayout2(Editor& editor, std::string_view question) {
+  editor.state.moment.keys = {{"any other key", "the other colour"},
+                              {"Enter, Esc", "take the colour shown"}};
   int& colour = editor.state.drawColour;
   // The screen is cleared with a solid box, which leaves the text cursor and the
   // text record alone: the chooser hands back the screen as it found it.
@@ -78,7 +83,7 @@ void RunLayout2(Editor& editor) {
   Outline(editor, {0, 0, 639, 199}, 3);
   Filled(editor, kLayout2Swatch, colour);
   for (;;) {
-    const Key key = PollChooserKey(editor);
+    const Key key = PollChooserKey(editor, question);
     if (LeavesChooser(key)) return;
     if (key == Key::kNone) continue;
     colour = 1 - colour;

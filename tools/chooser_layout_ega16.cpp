@@ -89,12 +89,16 @@ void ShowActiveColumn(Editor& editor, const Layout3& layout, int activeColumn) {
 
 }  // namespace
 
-void RunLayout3(Editor& editor) {
+void RunLayout3(Editor& editor, std::string_view question) {
+  editor.state.moment.keys = {
+      {"Up Down", "the colour, or its palette value, in the framed column"},
+      {"Left Right", "frame the other column: the colours or the 16 values"},
+      {"Enter, Esc", "take the colour shown"}};
   const Layout3 layout(editor.state.MaxX());
   int activeColumn = 0;  // 0 the attribute column, 1 the palette column
   DrawPanel(editor, layout);
   for (;;) {
-    switch (PollChooserKey(editor)) {
+    switch (PollChooserKey(editor, question)) {
       case Key::kEnter:
       case Key::kEscape:
         return;

@@ -66,12 +66,16 @@ void MoveInMatrix(Editor& editor, MatrixCursor& at, int rowDelta, int columnDelt
 
 }  // namespace
 
-void RunLayout4(Editor& editor) {
+void RunLayout4(Editor& editor, std::string_view question) {
+  editor.state.moment.keys = {{"Up Down", "choose the colour"},
+                              {"Space", "into the 64 values and back"},
+                              {"arrows", "in the values: the colour takes the value marked"},
+                              {"Enter, Esc", "take the colour shown"}};
   bool inMatrix = false;
   MatrixCursor at;
   DrawPanel(editor);
   for (;;) {
-    const Key key = PollChooserKey(editor);
+    const Key key = PollChooserKey(editor, question);
     if (LeavesChooser(key)) return;
     if (key == Key::kSpace) {
       if (inMatrix) {

@@ -118,12 +118,17 @@ void ShowActivePart(Editor& editor, bool inComponents) {
 
 }  // namespace
 
-void RunLayout6(Editor& editor) {
+void RunLayout6(Editor& editor, std::string_view question) {
+  editor.state.moment.keys = {{"arrows", "choose the colour in the grid"},
+                              {"Space", "to the red, green and blue bars and back"},
+                              {"Left Right", "at the bars: red, green or blue"},
+                              {"Up Down", "at the bars: more or less of it (0 to 63)"},
+                              {"Enter, Esc", "take the colour shown"}};
   bool inComponents = false;
   int k = 0;  // 0 red, 1 green, 2 blue
   DrawPanel(editor);
   for (;;) {
-    const Key key = PollChooserKey(editor);
+    const Key key = PollChooserKey(editor, question);
     const int colour = editor.state.drawColour;
     if (LeavesChooser(key)) return;
     if (key == Key::kSpace) {

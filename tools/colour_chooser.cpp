@@ -23,34 +23,35 @@ void RequireUsableTables(const EditorState& s) {
 
 }  // namespace
 
-void ColourChooser(Editor& editor) {
+void ColourChooser(Editor& editor, std::string_view question) {
   EditorState& s = editor.state;
+  const MomentScope moment(s.moment, Moment{std::string(question), {}});
   editor.gfx.Capture(0, 0, s.MaxX(), s.MaxY(), s.screenStore);
   RequireUsableTables(s);
   switch (s.Mode().colourClass) {
     case ColourClass::kCga4:
-      chooser::RunLayout1(editor);
+      chooser::RunLayout1(editor, question);
       break;
     case ColourClass::kCga2:
-      chooser::RunLayout2(editor);
+      chooser::RunLayout2(editor, question);
       break;
     case ColourClass::kEga16:
-      chooser::RunLayout3(editor);
+      chooser::RunLayout3(editor, question);
       break;
     case ColourClass::kEga64:
-      chooser::RunLayout4(editor);
+      chooser::RunLayout4(editor, question);
       break;
     case ColourClass::kVga256:
-      chooser::RunLayout6(editor);
+      chooser::RunLayout6(editor, question);
       break;
   }
   editor.gfx.Put(0, 0, s.screenStore, PutAction::kReplace);
 }
 
-int ChooseColour(Editor& editor) {
+int ChooseColour(Editor& editor, std::string_view question) {
   int& colour = editor.state.drawColour;
   const int kept = colour;
-  ColourChooser(editor);
+  ColourChooser(editor, question);
   const int chosen = colour;
   colour = kept;
   return chosen;

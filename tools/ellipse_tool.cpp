@@ -81,18 +81,33 @@ void ChangeAxis(const EditorState& s, LiveEllipse& ellipse, Axis change, int ste
   }
 }
 
+void ShowEllipse(EditorState& s, const LiveEllipse& ellipse) {
+  s.moment.line = "Ellipse around " + std::to_string(s.cursorX) + ", " + std::to_string(s.cursorY) +
+                  ", half-axes " + std::to_string(ellipse.rx) + " across, " +
+                  std::to_string(ellipse.ry) +
+                  " down: arrows size it, Enter keeps it, Esc takes it away";
+}
+
 void Redraw(Editor& editor, LiveEllipse& ellipse, Axis change, int step) {
   RestoreBackground(editor, ellipse);
   ChangeAxis(editor.state, ellipse, change, step);
   CaptureBackground(editor, ellipse);
   DrawEllipse(editor, ellipse);
+  ShowEllipse(editor.state, ellipse);
 }
 
 }  // namespace
 
 void EllipseTool(Editor& editor) {
+  const MomentScope moment(editor.state.moment, Moment{"",
+                                                       {{"Right Left", "wider, narrower"},
+                                                        {"Down Up", "taller, shorter"},
+                                                        {"+ -", "the step: 1, 10 or 100"},
+                                                        {"Enter", "keep the ellipse"},
+                                                        {"Esc", "take it away"}}});
   int axisStep = editor.state.stepSize;
   LiveEllipse ellipse;
+  ShowEllipse(editor.state, ellipse);
   ToggleCursor(editor);
   // The snapshot leaves undoReady alone: "U" restores it only if an earlier command armed it.
   TakeSnapshot(editor);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/cursor.h"
+#include "core/moments.h"
 #include "core/undo.h"
 #include "platform/keys.h"
 #include "tools/colour_chooser.h"
@@ -45,14 +46,25 @@ void MoveArea(EditorState& s, Direction direction) {
   }
 }
 
+void ShowPlacing(EditorState& s) {
+  s.moment.line = "Magnifier: place the 50 x 50 area at " + std::to_string(s.cursorX) + ", " +
+                  std::to_string(s.cursorY) + ": arrows move it, Enter edits it, Esc leaves";
+}
+
 // Phase 1. Returns true when the user confirmed the area with Enter; the marker is
 // removed either way and the cursor stays hidden.
 bool PlaceArea(Editor& editor) {
   EditorState& s = editor.state;
+  const MomentScope moment(s.moment, Moment{"",
+                                            {{"arrows", "move the area"},
+                                             {"+ -", "the step: 1, 10 or 100"},
+                                             {"Enter", "edit the area enlarged"},
+                                             {"Esc", "leave; nothing changes"}}});
   s.cursorX = std::min(s.cursorX, s.MaxX() - kAreaReach);
   s.cursorY = std::min(s.cursorY, s.MaxY() - kAreaReach);
   ToggleMarker(editor);
   for (;;) {
+    ShowPlacing(s);
     const std::string key = UpperCaseKey(editor.con.PollKey());
     const Key named = DecodeKey(key);
     if (named == Key::kEscape || named == Key::kEnter) {
@@ -86,10 +98,29 @@ void MoveZoomCursor(Direction direction, int step, int& x, int& y) {
   }
 }
 
+// The zoom cursor's pixel in the picture, the colour it has and the drawing colour.
+void ShowEditing(Editor& editor, int x, int y) {
+  const EditorState& s = editor.state;
+  std::string line = "Magnifier: " + std::to_string(s.cursorX + x) + ", " +
+                     std::to_string(s.cursorY + y) + " is colour " +
+                     std::to_string(editor.gfx.ReadPixel(x + kCopyLeft, y + kCopyTop)) +
+                     "; drawing " + ColourText(s, s.drawColour) + "; Esc writes it back";
+  if (line != s.moment.line) editor.state.moment.line = std::move(line);
+}
+
 // Phase 2: edits the area until Esc and writes it back.
 void EditArea(Editor& editor) {
   EditorState& s = editor.state;
   GraphicsServices& gfx = editor.gfx;
+  const MomentScope moment(s.moment,
+                           Moment{"",
+                                  {{"arrows", "move the zoom cursor"},
+                                   {"+ -", "its step: 1 or 10"},
+                                   {"Space, Enter", "paint the pixel in the drawing colour"},
+                                   {"F1", "colour chooser"},
+                                   {"F2", "pick the colour under the zoom cursor"},
+                                   {"F", "fill up to a border colour"},
+                                   {"Esc", "write the area back into the picture"}}});
   gfx.Capture(s.cursorX, s.cursorY, s.cursorX + kAreaReach, s.cursorY + kAreaReach, s.zoomImage);
   TakeSnapshot(editor);
   s.undoReady = true;
@@ -103,6 +134,7 @@ void EditArea(Editor& editor) {
   DrawZoomCursor(editor, cells, x, y, 15);
 
   for (;;) {
+    ShowEditing(editor, x, y);
     const std::string key = UpperCaseKey(editor.con.PollKey());
     const Key named = DecodeKey(key);
     if (named == Key::kEscape) break;
@@ -120,7 +152,7 @@ void EditArea(Editor& editor) {
     } else if (named == Key::kF2) {
       s.drawColour = gfx.ReadPixel(x + kCopyLeft, y + kCopyTop);
     } else if (key == "F") {
-      const int borderColour = ChooseColour(editor);
+      const int borderColour = ChooseColour(editor, kBorderColourQuestion);
       FillMagnifiedArea(editor, cells, x, y, s.drawColour, borderColour);
     }
   }

@@ -26,21 +26,34 @@ void PutPreview(Editor& editor) {
                  PutAction::kXor);
 }
 
+void ShowPlace(EditorState& s) {
+  s.moment.line = "Paste at " + std::to_string(s.cursorX) + ", " + std::to_string(s.cursorY) +
+                  ": arrows move it, Enter keeps it, Shift+Enter stamps it, Esc takes it away";
+}
+
 void MovePreview(Editor& editor, Direction direction) {
   EditorState& s = editor.state;
   PutPreview(editor);
   StepPoint(s, direction, s.stepSize, s.cursorX, s.cursorY);
   KeepImageOnScreen(s);
   PutPreview(editor);
+  ShowPlace(s);
 }
 
 }  // namespace
 
 void PasteTool(Editor& editor) {
   EditorState& s = editor.state;
+  const MomentScope moment(s.moment, Moment{"",
+                                            {{"arrows", "move the image"},
+                                             {"+ -", "the step: 1, 10 or 100"},
+                                             {"Enter", "keep it, mixed with the picture (XOR)"},
+                                             {"Shift+Enter", "stamp it over the picture"},
+                                             {"Esc", "take it away"}}});
   ToggleCursor(editor);
   KeepImageOnScreen(s);
   PutPreview(editor);
+  ShowPlace(s);
 
   for (;;) {
     const std::string key = editor.con.PollKey();

@@ -1,8 +1,9 @@
 // Writes the seed corpus of the fuzz targets: valid files of every mode made by the
-// program's own writers, a few damaged ones, drawing texts, key scripts, a font, and
-// the PNG images and GIMP palettes the converter writes, with PNGs of the kinds that
-// other programs write. The files of each target go into CORPUS/<target>/, each
-// input in the target's own layout (see the targets' opening comments).
+// program's own writers, a few damaged ones, drawing texts, key scripts, a font,
+// rescue records, settings, and the PNG images and GIMP palettes the converter writes,
+// with PNGs of the kinds that other programs write. The files of each target go into
+// CORPUS/<target>/, each input in the target's own layout (see the targets' opening
+// comments).
 //
 //   make_fuzz_corpus CORPUS
 #include <png.h>
@@ -18,11 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "app/rescue_record.h"
 #include "convert/conversions.h"
 #include "files/colour_file_layout.h"
 #include "files/palette_files.h"
 #include "platform/headless_backend.h"
 #include "platform/png_file.h"
+#include "platform/settings.h"
 #include "tests/editor_on_backend.h"
 #include "tests/simple_png.h"
 
@@ -355,6 +358,31 @@ void Fonts(const fs::path& corpus) {
   }
 }
 
+// Records of rescues as the program writes them, of files that are there (the staged
+// fonts) and are not, and one damaged.
+void RescueRecords(const fs::path& corpus) {
+  const fs::path staged = fs::absolute(VELLAMOR_STAGED_DATA);
+  const std::vector<RescueNote> notes = {
+      {staged / "ROMAN.FNT", 1766313720, 6},
+      {staged / "SMALL.FNT", 1766313780, 1},
+      {"/nowhere/RESCUE.scn", 1766313600, 3},
+      {staged / "with\nback\\slash" / "RESCUE1.scn", 5, 5},
+  };
+  const fs::path folder = corpus / "fuzz_rescue_record";
+  Write(folder / "written", Text(RecordText(notes)));
+  Write(folder / "one", Text(RecordText({notes[0]})));
+  Write(folder / "damaged", Text("nonsense\n" + RecordText(notes) + "10 9 /x\r\n10 1 rel\n"));
+}
+
+// The window's settings as the program writes them, and a few a person might.
+void SettingsFiles(const fs::path& corpus) {
+  const fs::path folder = corpus / "fuzz_settings";
+  Write(folder / "written", Text(SettingsText({false, PixelSize{1092, 859}})));
+  Write(folder / "defaults", Text(SettingsText({})));
+  Write(folder / "edited", Text("# mine\r\n strip = on \r\n\nwindow=800x600\ncolour=blue\n"));
+  Write(folder / "damaged", Text("strip=on\nwindow=800x\n"));
+}
+
 }  // namespace
 }  // namespace vellamor
 
@@ -372,6 +400,8 @@ int main(int argc, char** argv) {
   TextScreens(corpus, VELLAMOR_STAGED_DATA);
   KeyScripts(corpus);
   Fonts(corpus);
+  RescueRecords(corpus);
+  SettingsFiles(corpus);
   fs::remove_all(scratch);
   return 0;
 }

@@ -11,6 +11,8 @@ set(VELLAMOR_FUZZ_TARGETS
   fuzz_font_file
   fuzz_png_image
   fuzz_gimp_palette
+  fuzz_rescue_record
+  fuzz_settings
 )
 # What every target links: the program and the converter.
 set(VELLAMOR_FUZZ_LIBRARIES vellamor_app vellamor_convert)

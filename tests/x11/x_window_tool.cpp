@@ -7,8 +7,9 @@
 //   vellamor-x-tool launch-to-menu PROGRAM [ARG...]
 //       Starts the program and reports, in milliseconds from the start, when its
 //       window maps and when the window first shows the mode menu's blue (0, 0, 170)
-//       in its second text row, which holds no text; then ends the program with
-//       SIGTERM. The window's pixels are read every millisecond.
+//       in its second text row, which holds no text (above the status strip or
+//       without it); then ends the program with SIGTERM. The window's pixels are
+//       read every millisecond.
 //
 // Exit status 0 on success, 1 on failure (with a message), 2 for bad arguments.
 #include <X11/Xatom.h>
@@ -101,20 +102,31 @@ Window FindProgramWindow(Display* display) {
 
 enum class Look { kGone, kNotYet, kMenu };
 
+// The height of the window's status strip, when shown, in a window that high: 20
+// rows for each 420 of the window (at least 20), as window_geometry.h lays it out.
+int StripHeight(int windowHeight) {
+  return 20 * std::max(1, windowHeight / 420);
+}
+
 // Whether the window shows the menu; kGone when it is no longer there to read (SDL
 // may make its window again when the renderer starts).
 Look LookAtWindow(Display* display, Window window) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) == 0) return Look::kGone;
   if (attributes.map_state != IsViewable) return Look::kGone;
-  // Row 2 of 25 in the 4:3 picture, centred in the window at any size.
-  const int area = std::min(attributes.height, attributes.width * 3 / 4);
-  const int y = (attributes.height - area) / 2 + area * 6 / 100;
-  XImage* image = XGetImage(display, window, attributes.width / 2, y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return Look::kGone;
-  const unsigned long pixel = XGetPixel(image, 0, 0);
-  XDestroyImage(image);
-  return pixel == 0x0000AAul ? Look::kMenu : Look::kNotYet;
+  // Row 2 of 25 in the 4:3 picture, centred in the picture area at any size: the
+  // window above the status strip, or all of it when the strip is hidden.
+  for (const int strip : {StripHeight(attributes.height), 0}) {
+    const int height = attributes.height - strip;
+    const int area = std::min(height, attributes.width * 3 / 4);
+    const int y = (height - area) / 2 + area * 6 / 100;
+    XImage* image = XGetImage(display, window, attributes.width / 2, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return Look::kGone;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    if (pixel == 0x0000AAul) return Look::kMenu;
+  }
+  return Look::kNotYet;
 }
 
 int LaunchToMenu(Display* display, char** argv) {
