@@ -6,7 +6,7 @@ namespace vellamor {
 
 RescueNoteKeeper::RescueNoteKeeper(Backend& inner, EditorState& state, WaitingRescues& waiting,
                                    std::filesystem::path workingFolder)
-    : inner_(inner),
+    : ForwardingBackend(inner),
       state_(state),
       waiting_(waiting),
       workingFolder_(std::move(workingFolder)),

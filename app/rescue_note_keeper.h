@@ -11,33 +11,19 @@
 
 #include "app/waiting_rescues.h"
 #include "core/editor_state.h"
-#include "platform/backend.h"
+#include "platform/forwarding_backend.h"
 
 namespace vellamor {
 
-class RescueNoteKeeper final : public Backend {
+class RescueNoteKeeper final : public ForwardingBackend {
  public:
   // state.waitingRescue is already waiting.Line(workingFolder).
   RescueNoteKeeper(Backend& inner, EditorState& state, WaitingRescues& waiting,
                    std::filesystem::path workingFolder);
 
   void Present(const AdapterState& adapter) override;
-  std::string PollKey() override { return inner_.PollKey(); }
-  std::string WaitKey() override { return inner_.WaitKey(); }
-  void Attend() override { inner_.Attend(); }
-  bool ShiftHeld() override { return inner_.ShiftHeld(); }
-  void Tone(double frequencyHz, double durationTicks) override {
-    inner_.Tone(frequencyHz, durationTicks);
-  }
-  void Bell() override { inner_.Bell(); }
-  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
-  void SetStatus(const StatusView& status) override { inner_.SetStatus(status); }
-  void Notify(const std::string& notice) override { inner_.Notify(notice); }
-  bool FirstStart() const override { return inner_.FirstStart(); }
-  bool CloseRequested() const override { return inner_.CloseRequested(); }
 
  private:
-  Backend& inner_;
   EditorState& state_;
   WaitingRescues& waiting_;
   std::filesystem::path workingFolder_;

@@ -17,7 +17,7 @@ std::string WindowTitle(const EditorState& state, bool differs) {
 
 TitledBackend::TitledBackend(Backend& inner, const EditorState& state, PictureWatch& watch,
                              std::chrono::milliseconds interval)
-    : inner_(inner), state_(state), watch_(watch), interval_(interval) {
+    : ForwardingBackend(inner), state_(state), watch_(watch), interval_(interval) {
   title_ = WindowTitle(state_, false);
   inner_.SetTitle(title_);
   UpdateStatus();

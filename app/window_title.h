@@ -27,33 +27,21 @@
 #include "app/picture_watch.h"
 #include "app/status_strip.h"
 #include "core/editor_state.h"
-#include "platform/backend.h"
+#include "platform/forwarding_backend.h"
 
 namespace vellamor {
 
 // The title for the state; differs adds the " *".
 std::string WindowTitle(const EditorState& state, bool differs);
 
-class TitledBackend final : public Backend {
+class TitledBackend final : public ForwardingBackend {
  public:
   // interval: the least time between two hashes of a changing picture (0: every frame).
   TitledBackend(Backend& inner, const EditorState& state, PictureWatch& watch,
                 std::chrono::milliseconds interval);
 
   void Present(const AdapterState& adapter) override;
-  std::string PollKey() override { return inner_.PollKey(); }
   std::string WaitKey() override;
-  void Attend() override { inner_.Attend(); }
-  bool ShiftHeld() override { return inner_.ShiftHeld(); }
-  void Tone(double frequencyHz, double durationTicks) override {
-    inner_.Tone(frequencyHz, durationTicks);
-  }
-  void Bell() override { inner_.Bell(); }
-  void SetTitle(const std::string& title) override { inner_.SetTitle(title); }
-  void SetStatus(const StatusView& status) override { inner_.SetStatus(status); }
-  void Notify(const std::string& notice) override { inner_.Notify(notice); }
-  bool FirstStart() const override { return inner_.FirstStart(); }
-  bool CloseRequested() const override { return inner_.CloseRequested(); }
 
   // The title as last set.
   const std::string& Title() const { return title_; }
@@ -73,7 +61,6 @@ class TitledBackend final : public Backend {
   // adapter's colours change.
   std::uint32_t DrawingColourShown();
 
-  Backend& inner_;
   const EditorState& state_;
   PictureWatch& watch_;
   std::chrono::milliseconds interval_;

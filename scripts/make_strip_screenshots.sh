@@ -26,13 +26,7 @@ binary=$(realpath "$build/vellamor")
 work=$(mktemp -d)
 app_pid=""
 source "$here/scripts/xvfb.sh"
-# shellcheck disable=SC2317
-cleanup() {
-  stop "$app_pid"
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+stop_all_on_exit "$work"
 
 fail() {
   echo "make_strip_screenshots: $*" >&2

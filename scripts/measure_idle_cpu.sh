@@ -25,13 +25,7 @@ done
 work=$(mktemp -d)
 app_pid=""
 source "$here/scripts/xvfb.sh"
-# shellcheck disable=SC2317
-cleanup() {
-  stop "$app_pid"
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+stop_all_on_exit "$work"
 
 start_xvfb "$work" || exit 1
 

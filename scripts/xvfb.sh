@@ -11,8 +11,17 @@
 #   stop PID                 stops a background process, TERM first, KILL after 5 s
 #   stop_xvfb                stops the Xvfb that start_xvfb started
 #   focus_window WINDOW      moves the pointer into the window and gives it the keys
-#   stop_all_on_exit         when the script exits: stop "$app_pid" (the caller's
-#                            program, if it set one), then the Xvfb
+#   stop_all_on_exit [DIR]   when the script exits: stop "$app_pid" (the caller's
+#                            program, if it set one), then the Xvfb, then remove DIR
+#   launch FOLDER [ARG...]   starts "$binary" in FOLDER (its output in FOLDER/app.log)
+#                            as $app_pid, waits for its window, $window, and focuses it
+#   keys KEY...              types named keys into the focused window
+#   title                    the window's title
+#   window_test NAME WORK    what the window tests share before their first step: a
+#                            fresh WORK folder as $work and the current one, the
+#                            sanitizer's suppressions of the system libraries, the
+#                            stop on exit, fail MESSAGE (NAME: FAIL, the tail of every
+#                            WORK/*/app.log, exit 1), pass MESSAGE, and the Xvfb
 # shellcheck shell=bash disable=SC2317  # stop is called from EXIT traps
 
 xvfb_pid=""
@@ -68,8 +77,39 @@ stop_xvfb() {
 }
 
 stop_all_on_exit() {
-  trap 'stop "${app_pid:-}"; stop_xvfb' EXIT
+  if [[ -n ${1:-} ]]; then
+    scratch_on_exit=$1
+    trap 'stop "${app_pid:-}"; stop_xvfb; rm -rf "$scratch_on_exit"' EXIT
+  else
+    trap 'stop "${app_pid:-}"; stop_xvfb' EXIT
+  fi
 }
+
+window_test() {
+  test_name=$1
+  work=$(realpath -m "$2")
+  local suppressions
+  suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../tests/window_lsan.supp")
+  export LSAN_OPTIONS="suppressions=$suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  rm -rf "$work"
+  mkdir -p "$work"
+  cd "$work" || exit 1
+  app_pid=""
+  window=""
+  stop_all_on_exit
+  start_xvfb "$work" || fail "no virtual display"
+}
+
+fail() {
+  echo "$test_name: FAIL: $*" >&2
+  local log
+  for log in "$work"/*/app.log; do
+    [[ -s $log ]] && { echo "--- $log ---" >&2; tail -n 5 "$log" >&2; }
+  done
+  exit 1
+}
+
+pass() { echo "$test_name: ok: $*"; }
 
 # The pointer is first moved off the window: the display is not reset between steps
 # and every window opens at the same place, so it may be at the target already, and a
@@ -79,3 +119,24 @@ focus_window() {
   timeout 5 xdotool mousemove --sync --window "$1" 10 10 >/dev/null 2>&1 || true
   timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 || true
 }
+
+launch() {
+  local folder=$1
+  shift
+  mkdir -p "$folder"
+  (cd "$folder" && exec "$binary" "$@" >"$folder/app.log" 2>&1) &
+  app_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed ($folder)"
+    window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Vellamor' 2>/dev/null |
+      head -n 1 || true)
+    [[ -n $window ]] && break
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "no window within 10 s ($folder)"
+  focus_window "$window"
+}
+
+keys() { xdotool key --delay 30 "$@"; }
+title() { xdotool getwindowname "$window" 2>/dev/null || true; }

@@ -27,51 +27,11 @@ for tool in xdotool compare import; do
     { echo "window_desktop_e2e: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
-work=$(realpath -m "$4")
-# In the sanitizer build: the system libraries' own leaks are not the program's.
-export LSAN_OPTIONS="suppressions=$script_dir/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-
-app_pid=""
-window=""
 source "$script_dir/../scripts/xvfb.sh"
-stop_all_on_exit
-
-fail() {
-  echo "window_desktop_e2e: FAIL: $*" >&2
-  for log in "$work"/*/app.log; do
-    [[ -s $log ]] && { echo "--- $log ---" >&2; tail -n 5 "$log" >&2; }
-  done
-  exit 1
-}
-pass() { echo "window_desktop_e2e: ok: $*"; }
-
-start_xvfb "$work" || fail "no virtual display"
+window_test window_desktop_e2e "$4"
 
 # launch FOLDER [ARGS...]: starts the program in FOLDER and waits for its window.
-launch() {
-  local folder=$1
-  shift
-  mkdir -p "$folder"
-  (cd "$folder" && exec "$binary" "$@" >"$folder/app.log" 2>&1) &
-  app_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed ($folder)"
-    window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Vellamor' 2>/dev/null |
-      head -n 1 || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "no window within 10 s ($folder)"
-  focus_window "$window"
-}
-
-keys() { xdotool key --delay 30 "$@"; }
 type_text() { xdotool type --delay 30 "$1"; }
-title() { xdotool getwindowname "$window" 2>/dev/null || true; }
 
 # wait_title TEXT: waits up to 5 s for the title to be exactly TEXT.
 wait_title() {

@@ -37,27 +37,8 @@ for tool in xdotool compare convert import; do
     { echo "window_strip_e2e: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
-work=$(realpath -m "$5")
-export LSAN_OPTIONS="suppressions=$script_dir/window_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-
-app_pid=""
-window=""
 source "$script_dir/../scripts/xvfb.sh"
-stop_all_on_exit
-
-fail() {
-  echo "window_strip_e2e: FAIL: $*" >&2
-  for log in "$work"/*/app.log; do
-    [[ -s $log ]] && { echo "--- $log ---" >&2; tail -n 5 "$log" >&2; }
-  done
-  exit 1
-}
-pass() { echo "window_strip_e2e: ok: $*"; }
-
-start_xvfb "$work" || fail "no virtual display"
+window_test window_strip_e2e "$5"
 settings=$XDG_CONFIG_HOME/vellamor/settings
 # The first window on this 1280 x 1024 display: a 1092 x 819 picture area
 # (InitialWindowSize) and a strip of 40 rows below it.
@@ -67,26 +48,6 @@ strip_h=$(strip_height $((first_h + 40)))
 ((strip_h == 40)) || fail "the strip of a $((first_h + 40))-row window is $strip_h rows, not 40"
 
 # launch FOLDER [ARGS...]: starts the program in FOLDER and waits for its window.
-launch() {
-  local folder=$1
-  shift
-  mkdir -p "$folder"
-  (cd "$folder" && exec "$binary" "$@" >"$folder/app.log" 2>&1) &
-  app_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed ($folder)"
-    window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Vellamor' 2>/dev/null |
-      head -n 1 || true)
-    [[ -n $window ]] && break
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "no window within 10 s ($folder)"
-  focus_window "$window"
-}
-
-keys() { xdotool key --delay 30 "$@"; }
-title() { xdotool getwindowname "$window" 2>/dev/null || true; }
 
 # size: the window's size as "W H".
 size() {
