@@ -138,6 +138,7 @@ void TitledBackend::UpdateStatus() {
     std::vector<std::string> overlay = StatusOverlay(s);
     if (overlay != status_.overlay) {
       status_.overlay = std::move(overlay);
+      ++status_.overlaySerial;
       changed = true;
     }
   }

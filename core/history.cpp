@@ -12,6 +12,24 @@
 
 namespace vellamor {
 
+namespace {
+
+// out = a XOR b over n bytes, eight at a time.
+void XorBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out, std::size_t n) {
+  std::size_t x = 0;
+  for (; x + 8 <= n; x += 8) {
+    std::uint64_t u = 0;
+    std::uint64_t v = 0;
+    std::memcpy(&u, a + x, 8);
+    std::memcpy(&v, b + x, 8);
+    u ^= v;
+    std::memcpy(out + x, &u, 8);
+  }
+  for (; x < n; ++x) out[x] = a[x] ^ b[x];
+}
+
+}  // namespace
+
 std::size_t History::Step::Bytes() const {
   std::size_t bytes = sizeof(Step) + rows.capacity() * sizeof(std::uint32_t) + delta.capacity();
   for (const std::optional<HistoryColours>* colours : {&coloursBefore, &coloursAfter}) {
@@ -23,8 +41,19 @@ std::size_t History::Step::Bytes() const {
   return bytes;
 }
 
+// Compared as bytes: a colour's three components are its three bytes.
+static_assert(sizeof(Rgb6) == 3);
+
+bool HistoryColoursView::Same(const HistoryColours& colours) const {
+  return paletteValues.size() == colours.paletteValues.size() &&
+         rgbValues.size() == colours.rgbValues.size() &&
+         std::memcmp(paletteValues.data(), colours.paletteValues.data(),
+                     paletteValues.size_bytes()) == 0 &&
+         std::memcmp(rgbValues.data(), colours.rgbValues.data(), rgbValues.size_bytes()) == 0;
+}
+
 void History::Start(const AdapterState& screen, const HistoryCursor& cursor,
-                    const HistoryColours& colours) {
+                    HistoryColoursView colours) {
   steps_.clear();
   position_ = 0;
   stepBytes_ = 0;
@@ -37,13 +66,13 @@ void History::Start(const AdapterState& screen, const HistoryCursor& cursor,
   width_ = g.width;
   height_ = g.height;
   picture_.assign(screen.pixels.size(), 0);
-  colours_ = colours;
+  colours_ = colours.Copy();
   Compare(screen, cursor, /*everyRow=*/true, colours);  // fills the present; no step yet
   started_ = true;
 }
 
 bool History::Note(const AdapterState& screen, const HistoryCursor& cursor,
-                   const HistoryColours& colours) {
+                   HistoryColoursView colours) {
   const ModeGeometry& g = screen.geometry;
   if (!started_ || !g.graphics || g.width != width_ || g.height != height_ ||
       screen.pixels.size() != picture_.size()) {
@@ -54,7 +83,7 @@ bool History::Note(const AdapterState& screen, const HistoryCursor& cursor,
   return Compare(screen, cursor, !tracked || screen.frameSerial < seen_, colours);
 }
 
-bool History::NoteWhole(const AdapterState& picture, const HistoryColours& colours) {
+bool History::NoteWhole(const AdapterState& picture, HistoryColoursView colours) {
   const ModeGeometry& g = picture.geometry;
   if (!started_ || !g.graphics || g.width != width_ || g.height != height_ ||
       picture.pixels.size() != picture_.size()) {
@@ -94,7 +123,7 @@ void History::CursorMask(const AdapterState& screen, const HistoryCursor& cursor
 }
 
 bool History::Compare(const AdapterState& screen, const HistoryCursor& cursor, bool everyRow,
-                      const HistoryColours& colours) {
+                      HistoryColoursView colours) {
   const auto width = static_cast<std::size_t>(width_);
   int cursorTop = height_;
   int cursorBottom = -1;
@@ -125,11 +154,11 @@ bool History::Compare(const AdapterState& screen, const HistoryCursor& cursor, b
     changedRows_.push_back(static_cast<std::uint32_t>(y));
     const std::size_t start = delta_.size();
     delta_.resize(start + width);
-    for (std::size_t x = 0; x < width; ++x) delta_[start + x] = source[x] ^ present[x];
+    XorBytes(source, present, delta_.data() + start, width);
     std::memcpy(present, source, width);
   }
   seen_ = screen.frameSerial;
-  const bool coloursChanged = colours != colours_;
+  const bool coloursChanged = !colours.Same(colours_);
   if (changedRows_.empty() && !coloursChanged) return false;
   if (!started_) return false;
 
@@ -150,8 +179,8 @@ bool History::Compare(const AdapterState& screen, const HistoryCursor& cursor, b
   }
   if (coloursChanged) {
     step.coloursBefore = colours_;
-    step.coloursAfter = colours;
-    colours_ = colours;
+    step.coloursAfter = colours.Copy();
+    colours_ = *step.coloursAfter;
   }
   Push(std::move(step));
   return true;
@@ -186,8 +215,7 @@ void History::Apply(const Step& step) {
   }
   for (std::size_t i = 0; i < step.rows.size(); ++i) {
     std::uint8_t* present = picture_.data() + step.rows[i] * width;
-    const std::uint8_t* change = delta + i * width;
-    for (std::size_t x = 0; x < width; ++x) present[x] ^= change[x];
+    XorBytes(present, delta + i * width, present, width);
   }
 }
 

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/adapter_state.h"
@@ -40,6 +41,21 @@ struct HistoryColours {
   std::vector<std::int32_t> paletteValues;
   std::vector<Rgb6> rgbValues;  // empty outside the 256-colour mode
   bool operator==(const HistoryColours&) const = default;
+};
+
+// The colours as they stand, looked at without a copy.
+struct HistoryColoursView {
+  HistoryColoursView(std::span<const std::int32_t> palette, std::span<const Rgb6> rgb)
+      : paletteValues(palette), rgbValues(rgb) {}
+  HistoryColoursView(const HistoryColours& colours)  // NOLINT(google-explicit-constructor)
+      : paletteValues(colours.paletteValues), rgbValues(colours.rgbValues) {}
+  std::span<const std::int32_t> paletteValues;
+  std::span<const Rgb6> rgbValues;
+
+  bool Same(const HistoryColours& colours) const;
+  HistoryColours Copy() const {
+    return {{paletteValues.begin(), paletteValues.end()}, {rgbValues.begin(), rgbValues.end()}};
+  }
 };
 
 // Where the XOR cursor stands on the screen handed in, so that it is left out.
@@ -56,17 +72,16 @@ class History {
 
   // Starts over: the screen (less the cursor) and the colours are the present, and
   // there are no steps. A screen without graphics leaves the history empty.
-  void Start(const AdapterState& screen, const HistoryCursor& cursor,
-             const HistoryColours& colours);
+  void Start(const AdapterState& screen, const HistoryCursor& cursor, HistoryColoursView colours);
   bool Started() const { return started_; }
 
   // Looks at the screen after a command: when the picture or the colours differ from
   // the present, they are a new step and the new present, and the steps ahead go.
   // Returns whether a step was added.
-  bool Note(const AdapterState& screen, const HistoryCursor& cursor, const HistoryColours& colours);
+  bool Note(const AdapterState& screen, const HistoryCursor& cursor, HistoryColoursView colours);
   // The same for a whole picture without a change record and without a cursor (the
   // menu's, unpacked from screenStore): every row is compared.
-  bool NoteWhole(const AdapterState& picture, const HistoryColours& colours);
+  bool NoteWhole(const AdapterState& picture, HistoryColoursView colours);
 
   // One step back or forward: the present becomes the picture and colours before (or
   // after) that step. False, and nothing changes, at either end.
@@ -95,7 +110,7 @@ class History {
   };
 
   bool Compare(const AdapterState& screen, const HistoryCursor& cursor, bool everyRow,
-               const HistoryColours& colours);
+               HistoryColoursView colours);
   void CursorMask(const AdapterState& screen, const HistoryCursor& cursor);
   void Apply(const Step& step);
   void Push(Step step);

@@ -12,10 +12,10 @@ HistoryCursor CursorOf(const EditorState& state) {
 
 }  // namespace
 
-HistoryColours HistoryColoursOf(const EditorState& state) {
-  HistoryColours colours{state.paletteValues, {}};
-  if (state.HasMode() && state.Mode().HasColourTables()) colours.rgbValues = state.rgbValues;
-  return colours;
+HistoryColoursView HistoryColoursOf(const EditorState& state) {
+  const bool tables = state.HasMode() && state.Mode().HasColourTables();
+  return {state.paletteValues,
+          tables ? std::span<const Rgb6>(state.rgbValues) : std::span<const Rgb6>()};
 }
 
 void StartHistory(Editor& editor) {

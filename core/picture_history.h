@@ -6,8 +6,8 @@
 
 namespace vellamor {
 
-// The colours a step keeps, as the state holds them now.
-HistoryColours HistoryColoursOf(const EditorState& state);
+// The colours a step keeps, as the state holds them now (a view of the state's).
+HistoryColoursView HistoryColoursOf(const EditorState& state);
 
 // The history starts over from the picture on the screen, the cursor shown on it.
 void StartHistory(Editor& editor);

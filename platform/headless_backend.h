@@ -77,7 +77,7 @@ class HeadlessBackend : public Backend {
   }
   void Bell() override { ++bells_; }
   void SetTitle(const std::string& title) override;
-  void SetStatus(const StatusView& status) override { status_ = status; }
+  void SetStatus(const StatusView& status) override { TakeStatus(status_, status); }
   void Notify(const std::string& notice) override { notice_ = notice; }
   bool FirstStart() const override { return firstStart_; }
   bool CloseRequested() const override { return closed_; }

@@ -8,4 +8,19 @@ std::string StatusText(const StatusView& view) {
   return text;
 }
 
+bool TakeStatus(StatusView& held, const StatusView& given) {
+  bool changed = false;
+  if (held.parts != given.parts) {
+    held.parts = given.parts;
+    changed = true;
+  }
+  const bool linesMayDiffer = given.overlaySerial == 0 || given.overlaySerial != held.overlaySerial;
+  if (linesMayDiffer && held.overlay != given.overlay) {
+    held.overlay = given.overlay;
+    changed = true;
+  }
+  held.overlaySerial = given.overlaySerial;
+  return changed;
+}
+
 }  // namespace vellamor

@@ -22,11 +22,18 @@ struct StatusPart {
 struct StatusView {
   std::vector<StatusPart> parts;     // the strip, left to right
   std::vector<std::string> overlay;  // the keys of the moment, a line each (UTF-8)
+  // Changed by the sender whenever overlay changes, so that a receiver copies the lines
+  // only then; 0: unknown, the lines are compared.
+  std::uint64_t overlaySerial = 0;
 
   bool operator==(const StatusView&) const = default;
 };
 
 // The strip as one line of text, a swatch shown as "■".
 std::string StatusText(const StatusView& view);
+
+// A receiver's SetStatus: held becomes given, the overlay's lines copied only when
+// their serial says they changed. Returns whether anything changed.
+bool TakeStatus(StatusView& held, const StatusView& given);
 
 }  // namespace vellamor

@@ -239,8 +239,7 @@ void WindowBackend::SetTitle(const std::string& title) {
 }
 
 void WindowBackend::SetStatus(const StatusView& status) {
-  if (status == decor_.status) return;
-  decor_.status = status;
+  if (!TakeStatus(decor_.status, status)) return;
   if (!frameShown_) {
     host_->SetDecor(decor_);  // drawn with the first frame
     return;

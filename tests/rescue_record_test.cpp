@@ -156,8 +156,12 @@ TEST_F(NextStart, TellsOfTheRescueFromTheModeMenuOn) {
   EXPECT_NE(line.find(", 320 x 200 16 colours \u2014 load it from the menu with C"),
             std::string::npos)
       << line;
-  // At the mode menu, in a mode, after a save of another file: still waiting.
-  EXPECT_EQ(RunIn("", work_, state_).state.waitingRescue, line);
+  // At the mode menu, in a mode, after a save of another file: still waiting. The mode
+  // menu's strip and title tell of it.
+  const RunResult menu = RunIn("", work_, state_);
+  EXPECT_EQ(menu.state.waitingRescue, line);
+  EXPECT_EQ(menu.title, "Vellamor - " + line);
+  EXPECT_NE(menu.status.find(line), std::string::npos) << menu.status;
   EXPECT_EQ(RunIn("1D{Esc}BOTHER{Enter}{Esc}", work_, state_).state.waitingRescue, line);
   EXPECT_EQ(Recorded(), std::vector<fs::path>{rescued});
 }
