@@ -1,21 +1,24 @@
 #include "app/command_line.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "core/editor_state.h"
+#include "platform/ascii.h"
 #include "platform/command_options.h"
 
 namespace vellamor {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vellamor [--mode N | FILE.scn | --rescued] [--help] [--version]";
+    "usage: vellamor [--mode N [--dither] [PICTURE] | FILE.scn | --rescued] [--help] [--version]";
 constexpr const char* kAbout = "A keyboard paint program for the CGA, EGA and VGA screen modes.";
 
 struct Given {
   std::string mode;
   std::vector<std::string> files;
   bool rescued = false;
+  bool dither = false;
 };
 
 std::string Footer() {
@@ -44,12 +47,17 @@ struct WindowOptions {
 
 WindowOptions::WindowOptions() {
   CLI::App& app = options.App();
-  app.add_option("FILE.scn", given.files,
-                 "start in the mode of the screen file, with its picture loaded;\n"
+  app.add_option("FILE", given.files,
+                 "start in the mode of the screen file, with its picture loaded; or,\n"
+                 "with --mode N, a picture of another kind (.png, .jpg, .gif, .bmp,\n"
+                 ".pcx, .lbm, .tga, .webp, .tif) converted into mode N, untitled;\n"
                  "the file's folder becomes the working folder");
   app.add_option("--mode", given.mode, "start in screen mode N, without the mode menu")
       ->type_name("N")
       ->check(WholeNumberIn(1, static_cast<int>(ModeTable().size())));
+  options.AddSwitch("--dither", given.dither,
+                    "with --mode N and a picture: convert it with error diffusion\n"
+                    "instead of the nearest colour");
   options.AddSwitch("--rescued", given.rescued,
                     "list the rescued pictures that wait from earlier runs, newest first,\n"
                     "with their full paths, and end");
@@ -80,9 +88,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     line.file = given.files.front();
   }
   if (!given.mode.empty()) line.modeDigit = std::stoi(given.mode);
-  if (line.modeDigit != 0 && !line.file.empty()) {
-    return UsageError("--mode and a file do not go together: a file starts in its own mode");
+  const bool screenFile =
+      UpperAscii(std::filesystem::path(line.file).extension().string()) == ".SCN";
+  if (line.modeDigit != 0 && screenFile) {
+    return UsageError("--mode and a screen file do not go together: it starts in its own mode");
   }
+  if (given.dither && (line.modeDigit == 0 || line.file.empty())) {
+    return UsageError("--dither is for a picture opened with --mode N");
+  }
+  line.dither = given.dither;
   if (given.rescued && (line.modeDigit != 0 || !line.file.empty())) {
     return UsageError("--rescued only lists the rescued pictures: it takes no mode and no file");
   }

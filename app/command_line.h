@@ -4,6 +4,9 @@
 //   vellamor --mode N     start in mode N (1 to 6, as the mode menu numbers them)
 //   vellamor FILE.scn     start in the file's mode with the file loaded; its folder
 //                         becomes the working folder
+//   vellamor --mode N [--dither] PICTURE
+//                         start in mode N with a picture of another kind (JPEG, GIF,
+//                         ...) converted as vellamor-convert does, untitled
 //   vellamor --rescued    list the rescued pictures that wait from earlier runs
 //   vellamor --help | --version
 //
@@ -22,7 +25,8 @@ struct CommandLine {
   using Action = CommandAction;
   Action action = Action::kRun;
   int modeDigit = 0;         // 1..6, or 0 for the mode menu
-  std::string file;          // a screen file to start with, or ""
+  std::string file;          // a screen file (or with modeDigit, a picture) to start with
+  bool dither = false;       // --dither: the picture converted with error diffusion
   bool listRescued = false;  // --rescued: list the waiting rescues instead of a run
   std::string error;         // for kUsageError: what was wrong
 };

@@ -13,6 +13,7 @@
 #include "app/rescue_note_keeper.h"
 #include "app/session.h"
 #include "app/start_picture.h"
+#include "app/start_picture_conversion.h"
 #include "app/state_folder.h"
 #include "app/waiting_rescues.h"
 #include "app/window_title.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
   int status = 0;
   try {
     std::optional<StartPicture> picture;
-    if (!line.file.empty()) picture = OpenStartPicture(line.file);
+    if (!line.file.empty()) picture = OpenStartFile(line.file, line.modeDigit, line.dither);
     const StartRequest start{line.modeDigit, picture ? &*picture : nullptr};
     status = Run(start, picture ? picture->folder : std::filesystem::path("."),
                  picture ? std::filesystem::path(line.file) : std::filesystem::path());

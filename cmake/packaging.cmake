@@ -27,7 +27,8 @@ if(VELLAMOR_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libpng16-16, libimagequant0, liblz4-1, libgomp1")
+    "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libpng16-16, libimagequant0, liblz4-1, libgomp1, \
+libsdl2-image-2.0-0, libgif7, libwebp7, libtiff6")
 endif()
 
 include(CPack)

@@ -6,6 +6,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "convert/nearest_colour.h"
+
 namespace vellamor {
 
 std::vector<HistogramEntry> BucketedHistogram(const RgbImage& image) {
@@ -31,7 +33,8 @@ std::vector<HistogramEntry> BucketedHistogram(const RgbImage& image) {
       return static_cast<std::uint32_t>((bucket.sum[k] + bucket.count / 2) / bucket.count);
     };
     const std::uint32_t rgb = mean(0) << 16 | mean(1) << 8 | mean(2);
-    histogram.push_back({rgb, OklabOf(rgb), static_cast<double>(bucket.count)});
+    histogram.push_back(
+        {rgb, EyeLabOf(rgb), CielabOfLinear(LinearOf(rgb)), static_cast<double>(bucket.count)});
   }
   return histogram;
 }
@@ -52,14 +55,27 @@ std::optional<std::vector<std::uint32_t>> DistinctColours(const RgbImage& image,
 }
 
 double MappingCost(const std::vector<HistogramEntry>& histogram,
-                   const std::vector<Oklab>& colours) {
+                   const std::vector<EyeLab>& colours) {
   double cost = 0;
   for (const HistogramEntry& entry : histogram) {
     float best = std::numeric_limits<float>::max();
-    for (const Oklab& colour : colours) best = std::min(best, DistanceSquared(entry.lab, colour));
-    cost += entry.count * static_cast<double>(best);
+    for (const EyeLab& colour : colours) best = std::min(best, DistanceSquared(entry.lab, colour));
+    cost += entry.count * std::sqrt(static_cast<double>(best));
   }
   return cost;
+}
+
+double MappingDifference(const std::vector<HistogramEntry>& histogram,
+                         std::span<const std::uint32_t> colours) {
+  const NearestColour nearest(colours);
+  std::vector<Cielab> labs;
+  for (const std::uint32_t rgb : colours) labs.push_back(CielabOfLinear(LinearOf(rgb)));
+  double sum = 0;
+  for (const HistogramEntry& entry : histogram) {
+    sum += entry.count *
+           CieDe2000(entry.cielab, labs[static_cast<std::size_t>(nearest.Find(entry.lab))]);
+  }
+  return sum;
 }
 
 }  // namespace vellamor

@@ -7,7 +7,9 @@
 #include "convert/image_scaling.h"
 #include "convert/mode_colours.h"
 #include "convert/palette_choice.h"
+#include "convert/result_error.h"
 #include "convert/screen_pictures.h"
+
 #include "platform/errors.h"
 #include "platform/png_file.h"
 
@@ -44,6 +46,23 @@ void RequireSize(std::span<const std::uint8_t> bytes, const ModeTableRow& mode,
 std::vector<std::string> FileComments(const ModeTableRow& mode, bool screenFile) {
   return {std::string("Vellamor ") + (screenFile ? "picture" : "palette") + ", " + ModeName(mode),
           "Entries in attribute order, in the colours the screen shows"};
+}
+
+// The image in the chosen palette. Error diffusion between a few colours may keep each
+// pixel's target within what the palette can mix or let it reach a little beyond;
+// which serves a picture better depends on the picture, so both are made and the one
+// nearer the image, by CIEDE2000 as the eye sees a dithered picture, is kept.
+std::vector<std::uint8_t> MapToChosen(const RgbImage& image, const ChosenPalette& chosen,
+                                      Dithering dithering) {
+  if (chosen.exact) return MapToPalette(image, chosen.shown, Dithering::kNone);
+  std::vector<std::uint8_t> beyond = MapToPalette(image, chosen.shown, dithering);
+  if (dithering == Dithering::kNone || chosen.shown.size() > kFewColours) return beyond;
+  std::vector<std::uint8_t> within =
+      MapToPalette(image, chosen.shown, dithering, Reach::kWithinGamut);
+  const ResultError error(image, dithering, Difference::kCieDe2000);
+  return error.OfPicture(within, chosen.shown) < error.OfPicture(beyond, chosen.shown)
+             ? std::move(within)
+             : std::move(beyond);
 }
 
 }  // namespace
@@ -108,18 +127,16 @@ ScreenPicture ConvertImage(const PngImage& png, const ModeTableRow& mode, Dither
                        Size(mode) + " (--fit fits it to the screen)");
   }
   if (sized) {
-    ChosenPalette chosen = ChoosePalette(mode, png.image);
-    picture.attributes =
-        MapToPalette(png.image, chosen.shown, chosen.exact ? Dithering::kNone : dithering);
+    ChosenPalette chosen = ChoosePalette(mode, png.image, dithering);
+    picture.attributes = MapToChosen(png.image, chosen, dithering);
     picture.tables = std::move(chosen.tables);
     return picture;
   }
   // A fitted image: the palette serves the whole screen, black border included, but
   // only the image is dithered, so that no error spreads out into the border.
   const FittedImage fitted = FitToScreen(png.image, mode);
-  ChosenPalette chosen = ChoosePalette(mode, fitted.screen);
-  const std::vector<std::uint8_t> content =
-      MapToPalette(fitted.content, chosen.shown, chosen.exact ? Dithering::kNone : dithering);
+  ChosenPalette chosen = ChoosePalette(mode, fitted.screen, dithering);
+  const std::vector<std::uint8_t> content = MapToChosen(fitted.content, chosen, dithering);
   const RgbImage black{1, 1, {0}};
   picture.attributes.assign(fitted.screen.pixels.size(),
                             MapToPalette(black, chosen.shown, Dithering::kNone)[0]);

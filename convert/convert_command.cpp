@@ -8,6 +8,7 @@
 #include "convert/conversions.h"
 #include "convert/convert_command_line.h"
 #include "convert/convert_error.h"
+#include "convert/picture_reading.h"
 #include "core/editor_state.h"
 #include "platform/ascii.h"
 #include "platform/errors.h"
@@ -27,7 +28,9 @@ struct UsageError {
   std::string message;
 };
 
-enum class Kind { kScreen, kPalette, kPng, kGimp, kUnknown };
+// kPicture: a picture of another program that is read only (JPEG, GIF, ...); a PNG is
+// read as one too.
+enum class Kind { kScreen, kPalette, kPng, kGimp, kPicture, kUnknown };
 
 Kind KindOfExtension(std::string_view extension) {
   const std::string upper = UpperAscii(extension);
@@ -35,6 +38,7 @@ Kind KindOfExtension(std::string_view extension) {
   if (upper == ".PAL") return Kind::kPalette;
   if (upper == ".PNG") return Kind::kPng;
   if (upper == ".GPL") return Kind::kGimp;
+  if (FormatOfExtension(extension)) return Kind::kPicture;
   return Kind::kUnknown;
 }
 
@@ -52,6 +56,8 @@ const char* KindName(Kind kind) {
       return "a PNG image (.png)";
     case Kind::kGimp:
       return "a GIMP palette (.gpl)";
+    case Kind::kPicture:
+      return "a picture of another program";
     case Kind::kUnknown:
       break;
   }
@@ -65,7 +71,7 @@ struct Job {
 
 bool Converts(Kind from, Kind to) {
   return (from == Kind::kScreen && (to == Kind::kPng || to == Kind::kGimp)) ||
-         (from == Kind::kPng && to == Kind::kScreen) ||
+         ((from == Kind::kPng || from == Kind::kPicture) && to == Kind::kScreen) ||
          (from == Kind::kPalette && to == Kind::kGimp) ||
          (from == Kind::kGimp && to == Kind::kPalette);
 }
@@ -76,11 +82,16 @@ void CheckJob(const Job& job, const Options& options) {
   const Kind to = KindOf(job.output);
   if (from == Kind::kUnknown) {
     throw UsageError{job.input.string() +
-                     ": unknown kind of file (the extension must be .scn, .PAL, .png or .gpl)"};
+                     ": unknown kind of file (the extension must be .scn, .PAL, .gpl or a "
+                     "picture's: .png, .jpg, .gif, .bmp, .pcx, .lbm, .tga, .webp or .tif)"};
   }
   if (to == Kind::kUnknown) {
     throw UsageError{job.output.string() +
                      ": unknown kind of file (the extension must be .scn, .PAL, .png or .gpl)"};
+  }
+  if (to == Kind::kPicture) {
+    throw UsageError{job.output.string() +
+                     ": pictures of that kind are only read; write a PNG image (.png)"};
   }
   if (!Converts(from, to)) {
     throw UsageError{job.input.string() + ": cannot convert " + KindName(from) + " to " +
@@ -96,9 +107,9 @@ void CheckJob(const Job& job, const Options& options) {
   if (to != Kind::kPng && (options.scaleGiven || options.png.aspect)) {
     throw UsageError{"--scale and --aspect are only for writing PNG images"};
   }
-  if (from != Kind::kPng &&
+  if (from != Kind::kPng && from != Kind::kPicture &&
       (options.dithering != Dithering::kNone || options.fitting != Fitting::kExactSize)) {
-    throw UsageError{"--dither and --fit are only for reading PNG images"};
+    throw UsageError{"--dither and --fit are only for reading pictures (PNG, JPEG, ...)"};
   }
 }
 
@@ -130,9 +141,11 @@ std::vector<std::uint8_t> Convert(const Job& job, const Options& options,
   const Kind from = KindOf(job.input);
   const Kind to = KindOf(job.output);
   if (from == Kind::kScreen && to == Kind::kPng) return ScreenFileToPng(input, options.png);
-  if (from == Kind::kPng) {
-    return PngToScreenFile(input, ModeOfDigit(*options.modeDigit), options.dithering,
-                           options.fitting);
+  if (from == Kind::kPng || from == Kind::kPicture) {
+    const PngImage picture =
+        DecodePicture(input, FormatOfExtension(job.input.extension().string()));
+    return EncodePicture(
+        ConvertImage(picture, ModeOfDigit(*options.modeDigit), options.dithering, options.fitting));
   }
   if (to == Kind::kGimp) {
     const std::string text =

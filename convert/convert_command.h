@@ -1,7 +1,9 @@
 // vellamor-convert as a command: the editor's pictures and palettes to and from PNG
-// images and GIMP palettes.
+// images and GIMP palettes, and the pictures of other programs (JPEG, GIF, BMP, PCX,
+// IFF, TGA, WebP, TIFF) to screen files.
 //
-// The kind of each file comes from its extension (.scn, .PAL, .png, .gpl, in any case).
+// The kind of each file comes from its extension (.scn, .PAL, .png, .gpl, .jpg, ..., in
+// any case); a picture's format then from its contents (convert/picture_reading.h).
 // Exit status 0 when every conversion succeeded, 1 when one failed, 2 for bad usage;
 // every error is one line on the error stream naming the file and the reason. Outputs
 // are written whole to a temporary file and renamed over the target, so a failed

@@ -11,10 +11,12 @@ constexpr const char* kUsage =
     "       vellamor-convert --to FORMAT [OPTION]... INPUT...";
 constexpr const char* kAbout =
     R"(Convert Vellamor screen files (.scn) and palette files (.PAL) to and from PNG
-images and GIMP palettes (.gpl). The kind of each file comes from its extension.
+images and GIMP palettes (.gpl), and pictures of other programs to screen files.
+The kind of each file comes from its extension.
 
   PICTURE.scn  -> OUT.png   indexed PNG in the colours the screen shows
-  IMAGE.png    -> OUT.scn   picture of screen mode N (--mode is required)
+  IMAGE.png    -> OUT.scn   picture of screen mode N (--mode is required); also
+                            .jpg, .gif, .bmp, .pcx, .lbm/.iff, .tga, .webp, .tif
   PALETTE.PAL  -> OUT.gpl   GIMP palette, one entry per attribute
   PICTURE.scn  -> OUT.gpl   the picture's palette as a GIMP palette
   PALETTE.gpl  -> OUT.PAL   palette file of screen mode N (--mode is required))";
@@ -63,9 +65,9 @@ ConvertOptions::ConvertOptions() {
   options.AddSwitch("--aspect", given.aspect,
                     "PNG output: stretch the rows to the 4:3 shape of the monitor");
   options.AddSwitch("--dither", given.dither,
-                    "PNG input: error diffusion instead of the nearest colour");
+                    "picture input: error diffusion instead of the nearest colour");
   options.AddSwitch("--fit", given.fit,
-                    "PNG input: scale a larger image down to fit, centred on black");
+                    "picture input: scale a larger image down to fit, centred on black");
   app.add_option("--to", given.to,
                  "write each INPUT beside itself as FORMAT (png, scn, gpl or pal)")
       ->type_name("FORMAT")

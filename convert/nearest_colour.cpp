@@ -7,14 +7,14 @@ namespace vellamor {
 
 NearestColour::NearestColour(std::span<const std::uint32_t> palette) {
   for (std::size_t i = 0; i < palette.size(); ++i) {
-    labs_.push_back(OklabOf(palette[i]));
+    labs_.push_back(EyeLabOf(palette[i]));
     sorted_.push_back({labs_.back(), static_cast<int>(i)});
   }
   std::stable_sort(sorted_.begin(), sorted_.end(),
                    [](const Sorted& x, const Sorted& y) { return x.lab.l < y.lab.l; });
 }
 
-int NearestColour::Find(const Oklab& colour) const {
+int NearestColour::Find(const EyeLab& colour) const {
   const auto start = std::lower_bound(
       sorted_.begin(), sorted_.end(), colour.l,
       [](const Sorted& entry, float lightness) { return entry.lab.l < lightness; });

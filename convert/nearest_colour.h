@@ -1,7 +1,7 @@
-// The nearest of a set of palette colours to the eye (OKLab), found quickly: the
-// palette is kept sorted by lightness, and a search walks out from the lightness of
-// the colour looked for, stopping once the lightness difference alone exceeds the
-// best distance found.
+// The nearest of a set of palette colours to the eye (in the eye space of
+// colour_science.h), found quickly: the palette is kept sorted by lightness, and a
+// search walks out from the lightness of the colour looked for, stopping once the
+// lightness difference alone exceeds the best distance found.
 #pragma once
 
 #include <cstdint>
@@ -18,17 +18,17 @@ class NearestColour {
   explicit NearestColour(std::span<const std::uint32_t> palette);
 
   // The index of the entry nearest to the colour.
-  int Find(const Oklab& colour) const;
-  int Find(std::uint32_t rgb) const { return Find(OklabOf(rgb)); }
+  int Find(const EyeLab& colour) const;
+  int Find(std::uint32_t rgb) const { return Find(EyeLabOf(rgb)); }
 
-  const Oklab& Entry(int index) const { return labs_[static_cast<std::size_t>(index)]; }
+  const EyeLab& Entry(int index) const { return labs_[static_cast<std::size_t>(index)]; }
 
  private:
   struct Sorted {
-    Oklab lab;
+    EyeLab lab;
     int index;
   };
-  std::vector<Oklab> labs_;     // by palette index
+  std::vector<EyeLab> labs_;    // by palette index
   std::vector<Sorted> sorted_;  // by lightness
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "convert/colour_histogram.h"
@@ -9,6 +10,7 @@
 #include "convert/mode_colours.h"
 #include "convert/nearest_colour.h"
 #include "convert/quantise.h"
+#include "convert/result_error.h"
 #include "platform/dac_value.h"
 #include "platform/render_rgb.h"
 
@@ -17,6 +19,10 @@ namespace {
 
 constexpr std::size_t kVgaColours = 256;
 constexpr int kMostSwapPasses = 32;
+// How many candidate palettes go on from the quick first round of a choice (the eye
+// space's distance) to the last (CIEDE2000): without dithering, and with it.
+constexpr std::size_t kFinalists = 3;
+constexpr std::size_t kDitheredFinalists = 12;
 
 // The CGA palettes of the 4-colour mode, attributes 1..3, as standard colour numbers;
 // the mode's start palette first, so that it wins a tie.
@@ -98,16 +104,18 @@ std::optional<std::vector<std::int32_t>> ExactValues(const ModeTableRow& mode,
   return values;
 }
 
-// Chooses k of the candidates that give the histogram the least total error: greedily
-// one at a time, then swapping a chosen colour for another while that lowers it.
+// Chooses k of the candidates that give the histogram the least total error (the sum of
+// the distances, as the eye judges a picture: a few far colours must not outweigh the
+// many near ones, as with squared distances): greedily one at a time, then swapping a
+// chosen colour for another while that lowers it.
 std::vector<std::size_t> ChooseSubset(const std::vector<HistogramEntry>& histogram,
-                                      const std::vector<Oklab>& candidates, std::size_t k) {
+                                      const std::vector<EyeLab>& candidates, std::size_t k) {
   const std::size_t n = candidates.size();
   const std::size_t u = histogram.size();
   std::vector<float> distance(u * n);
   for (std::size_t i = 0; i < u; ++i) {
     for (std::size_t c = 0; c < n; ++c) {
-      distance[i * n + c] = DistanceSquared(histogram[i].lab, candidates[c]);
+      distance[i * n + c] = std::sqrt(DistanceSquared(histogram[i].lab, candidates[c]));
     }
   }
   std::vector<std::size_t> chosen;
@@ -190,9 +198,9 @@ std::vector<std::size_t> ChooseSubset(const std::vector<HistogramEntry>& histogr
   return chosen;
 }
 
-std::vector<Oklab> LabsOf(const std::vector<ColourChoice>& colours) {
-  std::vector<Oklab> labs;
-  for (const ColourChoice& c : colours) labs.push_back(OklabOf(c.rgb));
+std::vector<EyeLab> LabsOf(const std::vector<ColourChoice>& colours) {
+  std::vector<EyeLab> labs;
+  for (const ColourChoice& c : colours) labs.push_back(EyeLabOf(c.rgb));
   return labs;
 }
 
@@ -209,37 +217,75 @@ ChosenPalette ChooseEga64(const ModeTableRow& mode, const RgbImage& image) {
   return Finish(mode, PlaceValues(mode, values), false);
 }
 
-ChosenPalette ChooseCga4(const ModeTableRow& mode, const RgbImage& image) {
+// Of candidate palettes (0xRRGGBB colours each), the one whose result is nearest the
+// image: without dithering by the histogram (each colour to its nearest), with it by
+// the dithered result itself, on the image at a quarter and then, for the best there,
+// at half its size. A first round by the eye space's distance, then the finalists by
+// CIEDE2000; the first of equal candidates wins.
+std::size_t BestCandidate(const RgbImage& image, Dithering dithering,
+                          const std::vector<std::vector<std::uint32_t>>& candidates) {
+  // Each round keeps the best of the last; the first of equal candidates stays ahead.
+  std::vector<std::size_t> left(candidates.size());
+  for (std::size_t i = 0; i < left.size(); ++i) left[i] = i;
+  const auto round = [&](std::size_t kept, const auto& error) {
+    std::vector<std::pair<double, std::size_t>> ranked;
+    for (const std::size_t i : left) ranked.emplace_back(error(candidates[i]), i);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    ranked.resize(std::min(ranked.size(), kept));
+    left.clear();
+    for (const auto& entry : ranked) left.push_back(entry.second);
+    std::sort(left.begin(), left.end());
+  };
+  if (dithering == Dithering::kNone) {
+    const std::vector<HistogramEntry> histogram = BucketedHistogram(image);
+    round(kFinalists, [&](const std::vector<std::uint32_t>& palette) {
+      std::vector<EyeLab> labs;
+      for (const std::uint32_t rgb : palette) labs.push_back(EyeLabOf(rgb));
+      return MappingCost(histogram, labs);
+    });
+    round(1, [&](const std::vector<std::uint32_t>& palette) {
+      return MappingDifference(histogram, palette);
+    });
+    return left.front();
+  }
+  const RgbImage half = HalfSize(image);
+  const RgbImage quarter = HalfSize(half);
+  const ResultError atQuarter(quarter, dithering);
+  const ResultError atHalf(half, dithering, Difference::kCieDe2000);
+  round(kDitheredFinalists, [&](const auto& palette) { return atQuarter.Of(palette); });
+  round(1, [&](const auto& palette) { return atHalf.Of(palette); });
+  return left.front();
+}
+
+std::uint32_t RgbOfValue(const std::vector<ColourChoice>& colours, std::int32_t value) {
+  for (const ColourChoice& c : colours) {
+    if (c.value == value) return c.rgb;
+  }
+  return 0;
+}
+
+ChosenPalette ChooseCga4(const ModeTableRow& mode, const RgbImage& image, Dithering dithering) {
   if (auto exact = ExactValues(mode, image, 4)) {
     return Finish(mode, PlaceValues(mode, *exact), true);
   }
   const std::vector<ColourChoice> colours = ModeColours(mode);
-  const auto labOfValue = [&](std::int32_t value) {
-    for (const ColourChoice& c : colours) {
-      if (c.value == value) return OklabOf(c.rgb);
-    }
-    return Oklab{};
-  };
-  const std::vector<HistogramEntry> histogram = BucketedHistogram(image);
-  double bestCost = std::numeric_limits<double>::max();
-  std::vector<std::int32_t> best;
+  std::vector<std::vector<std::int32_t>> values;
+  std::vector<std::vector<std::uint32_t>> candidates;
   for (const auto& palette : kCgaPalettes) {
     for (std::int32_t background = 0; background < 16; ++background) {
-      const std::vector<Oklab> labs = {labOfValue(background), labOfValue(palette[0]),
-                                       labOfValue(palette[1]), labOfValue(palette[2])};
-      const double cost = MappingCost(histogram, labs);
-      if (cost < bestCost) {
-        bestCost = cost;
-        best = {background, palette[0], palette[1], palette[2]};
-      }
+      values.push_back({background, palette[0], palette[1], palette[2]});
+      std::vector<std::uint32_t> rgbs;
+      for (const std::int32_t value : values.back()) rgbs.push_back(RgbOfValue(colours, value));
+      candidates.push_back(std::move(rgbs));
     }
   }
   ColourTables tables = EmptyTables(mode);
-  tables.paletteValues = best;
+  tables.paletteValues = values[BestCandidate(image, dithering, candidates)];
   return Finish(mode, std::move(tables), false);
 }
 
-ChosenPalette ChooseCga2(const ModeTableRow& mode, const RgbImage& image) {
+ChosenPalette ChooseCga2(const ModeTableRow& mode, const RgbImage& image, Dithering dithering) {
   ColourTables tables = EmptyTables(mode);
   tables.paletteValues = StartValues(mode);
   const std::vector<ColourChoice> colours = ModeColours(mode);
@@ -253,17 +299,15 @@ ChosenPalette ChooseCga2(const ModeTableRow& mode, const RgbImage& image) {
       return Finish(mode, std::move(tables), true);
     }
   }
-  const std::vector<HistogramEntry> histogram = BucketedHistogram(image);
-  double bestCost = std::numeric_limits<double>::max();
   // From white down, so that white wins a tie.
+  std::vector<std::int32_t> foregrounds;
+  std::vector<std::vector<std::uint32_t>> candidates;
   for (auto c = colours.rbegin(); c != colours.rend(); ++c) {
     if (c->value == 0) continue;
-    const double cost = MappingCost(histogram, {OklabOf(0), OklabOf(c->rgb)});
-    if (cost < bestCost) {
-      bestCost = cost;
-      tables.paletteValues[1] = c->value;
-    }
+    foregrounds.push_back(c->value);
+    candidates.push_back({0, c->rgb});
   }
+  tables.paletteValues[1] = foregrounds[BestCandidate(image, dithering, candidates)];
   return Finish(mode, std::move(tables), false);
 }
 
@@ -296,19 +340,31 @@ ColourTables VgaTables(const ModeTableRow& mode, const std::vector<Rgb6>& colour
   return tables;
 }
 
+// Every colour of the image shown as it is by its register value.
+bool ShownExactly(const RgbImage& image) {
+  const auto distinct = DistinctColours(image, kVgaColours);
+  return distinct && std::all_of(distinct->begin(), distinct->end(), [](std::uint32_t rgb) {
+           return DacColourRgb(SixBitColour(rgb)) == rgb;
+         });
+}
+
+// At most 256 colours at 6 bits: those colours, exact only when the cut to 6 bits lost
+// nothing (else dithering, when asked for, brings back the shades in between).
 ChosenPalette ChooseVga256(const ModeTableRow& mode, const RgbImage& image) {
-  if (auto exact = SixBitColours(image)) return Finish(mode, VgaTables(mode, *exact), true);
+  if (auto few = SixBitColours(image)) {
+    return Finish(mode, VgaTables(mode, *few), ShownExactly(image));
+  }
   return Finish(mode, VgaTables(mode, QuantisedPalette(image, kVgaColours)), false);
 }
 
 }  // namespace
 
-ChosenPalette ChoosePalette(const ModeTableRow& mode, const RgbImage& image) {
+ChosenPalette ChoosePalette(const ModeTableRow& mode, const RgbImage& image, Dithering dithering) {
   switch (mode.colourClass) {
     case ColourClass::kCga4:
-      return ChooseCga4(mode, image);
+      return ChooseCga4(mode, image, dithering);
     case ColourClass::kCga2:
-      return ChooseCga2(mode, image);
+      return ChooseCga2(mode, image, dithering);
     case ColourClass::kEga64:
       return ChooseEga64(mode, image);
     case ColourClass::kVga256:

@@ -10,8 +10,15 @@
 //     best of the 16 colours as background.
 //   2 colours (640 x 200): black and the best of the 15 other standard colours.
 //   256 colours: the image's own colours at 6 bits a component when there are at most
-//     256 of them, else a palette quantised by libimagequant.
-// Errors are distances to the eye (OKLab) summed over the image's colours.
+//     256 of them (exact only when the registers show each as it is, so that dithering
+//     can bring back what the cut to 6 bits lost), else a palette quantised by
+//     libimagequant.
+// A palette's error is the mean difference to the eye between the image and the
+// picture the palette gives it (result_error.h): each colour of the image to its
+// nearest without dithering, the dithered picture itself as the eye sees it with
+// dithering. The CGA palettes and foregrounds are all tried so, first by the eye
+// space's distance (colour_science.h) and the best few then by CIEDE2000; the 16 of 64
+// are searched by the eye space's distance without dithering.
 //
 // Where the colours go: outside the 256-colour mode a stored 0 means "not set", so
 // black goes to attribute 0 (the only attribute whose default is black) and no other
@@ -23,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+#include "convert/dither.h"
 #include "convert/png_reading.h"
 #include "core/editor_state.h"
 #include "files/colour_file_layout.h"
@@ -35,7 +43,9 @@ struct ChosenPalette {
   bool exact = false;                // every colour of the image is shown as it is
 };
 
-ChosenPalette ChoosePalette(const ModeTableRow& mode, const RgbImage& image);
+// dithering: how the image will be mapped to the palette, which the choice serves.
+ChosenPalette ChoosePalette(const ModeTableRow& mode, const RgbImage& image,
+                            Dithering dithering = Dithering::kNone);
 
 // An indexed image whose every used index is an attribute of the mode showing its
 // palette colour exactly keeps its indices: the tables for that, or nothing. Unused

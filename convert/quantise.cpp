@@ -17,9 +17,11 @@ struct LiqDeleter {
   void operator()(liq_result* p) const { liq_result_destroy(p); }
 };
 
-// Speed 1..10 trades quality for time. On a photograph-like 320 x 200 picture speed 8
-// takes about a third of the time of speed 5 for a mean error about 5% higher.
-constexpr int kSpeed = 8;
+// Speed 1..10 trades quality for time. Speed 7 still refines the palette over the
+// image (k-means), which speed 8 skips: on Debian's photographs at 320 x 200 it leaves
+// a mean CIEDE2000 error within 1% of speed 4's, where speed 8 leaves 2 to 5% more, in
+// about the time of speed 8 (20 to 30 ms for the whole conversion), half of speed 5's.
+constexpr int kSpeed = 7;
 // The registers keep 6 bits of each component: the library need not tell apart
 // colours that differ only in the two bits below.
 constexpr int kIgnoredLowBits = 2;

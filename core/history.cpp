@@ -44,12 +44,21 @@ std::size_t History::Step::Bytes() const {
 // Compared as bytes: a colour's three components are its three bytes.
 static_assert(sizeof(Rgb6) == 3);
 
+namespace {
+
+// memcmp, which must not be given a null pointer even for no bytes.
+bool SameBytes(const void* a, const void* b, std::size_t size) {
+  return size == 0 || std::memcmp(a, b, size) == 0;
+}
+
+}  // namespace
+
 bool HistoryColoursView::Same(const HistoryColours& colours) const {
   return paletteValues.size() == colours.paletteValues.size() &&
          rgbValues.size() == colours.rgbValues.size() &&
-         std::memcmp(paletteValues.data(), colours.paletteValues.data(),
-                     paletteValues.size_bytes()) == 0 &&
-         std::memcmp(rgbValues.data(), colours.rgbValues.data(), rgbValues.size_bytes()) == 0;
+         SameBytes(paletteValues.data(), colours.paletteValues.data(),
+                   paletteValues.size_bytes()) &&
+         SameBytes(rgbValues.data(), colours.rgbValues.data(), rgbValues.size_bytes());
 }
 
 void History::Start(const AdapterState& screen, const HistoryCursor& cursor,

@@ -8,8 +8,6 @@
 // text wraps at the right edge, a line end goes to column 1 of the next row, and
 // moving on from the bottom row of the text area scrolls the area up one row.
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +16,7 @@
 
 #include "platform/console_services.h"
 #include "platform/errors.h"
+#include "platform/fixed_decimal.h"
 #include "platform/fonts.h"
 
 namespace vellamor {
@@ -174,12 +173,8 @@ void NewLine(GraphicsServices& graphics) {
 // The decimal digits of |value| rounded to two decimals (halves away from zero,
 // on the shortest decimal form of the value), as "integer.fraction".
 std::string TwoDecimals(double value) {
-  std::array<char, 512> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                    std::chars_format::fixed);
-  if (result.ec != std::errc{}) throw BasicError(error_code::kOverflow);
-  const std::string_view shortest(buffer.data(),
-                                  static_cast<std::size_t>(result.ptr - buffer.data()));
+  const std::string text = ShortestFixed(std::fabs(value));
+  const std::string_view shortest(text);
   const std::size_t point = shortest.find('.');
   std::string digits(shortest.substr(0, point));
   std::string fraction(point == std::string_view::npos ? "" : shortest.substr(point + 1));

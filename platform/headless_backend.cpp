@@ -1,15 +1,25 @@
 #include "platform/headless_backend.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/end_signals.h"
 #include "platform/errors.h"
 
 namespace vellamor {
+namespace {
+
+// The bits of a double (std::bit_cast, which emscripten's libc++ 13 lacks).
+std::uint64_t BitsOf(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+}  // namespace
 
 void ToneRecord::push_back(const RecordedTone& tone) {
-  const std::pair key(std::bit_cast<std::uint64_t>(tone.frequencyHz),
-                      std::bit_cast<std::uint64_t>(tone.durationTicks));
+  const std::pair key(BitsOf(tone.frequencyHz), BitsOf(tone.durationTicks));
   const auto [at, added] = numbers_.try_emplace(key, static_cast<std::uint32_t>(table_.size()));
   if (added) table_.push_back(tone);
   order_.push_back(at->second);

@@ -47,7 +47,8 @@ echo "debian_package: $(basename "$deb")"
 [[ $(dpkg-deb -f "$deb" Architecture) == "$(dpkg --print-architecture)" ]] ||
   fail "architecture $(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2-2.0-0 libpng16-16 libimagequant0 liblz4-1 libgomp1; do
+for library in libsdl2-2.0-0 libpng16-16 libimagequant0 liblz4-1 libgomp1 libsdl2-image-2.0-0 \
+  libgif7 libwebp7 libtiff6; do
   grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends '$depends' lacks $library"
 done
 

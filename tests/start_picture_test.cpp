@@ -1,12 +1,23 @@
-// Starting with a screen file or in a given mode, as the command line asks.
+// Starting with a screen file or in a given mode, as the command line asks; and with a
+// picture of another kind converted into a given mode.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/start_picture.h"
+#include "app/start_picture_conversion.h"
+#include "convert/conversions.h"
+#include "convert/picture_reading.h"
 #include "files/colour_file_layout.h"
+#include "platform/png_file.h"
+#include "tests/convert_fixture.h"
 #include "tests/editor_fixture.h"
+#include "tests/picture_files.h"
 
 namespace vellamor {
 namespace {
@@ -103,6 +114,172 @@ TEST(StartInMode, SkipsTheModeMenu) {
   EXPECT_EQ(run.title, "Vellamor - 640 x 350, 16 of 64 colours - untitled *");
   const RunResult fromMenu = RunKeys("5D", dir.Path());
   EXPECT_EQ(run.adapter.pixels, fromMenu.adapter.pixels);
+}
+
+// --- A picture of another kind, converted -------------------------------------
+
+int RunShell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A photograph-like JPEG of 400 x 300, made by ImageMagick; false when there is none.
+bool WritePhotoJpeg(const std::filesystem::path& jpeg) {
+  if (RunShell("convert -version >/dev/null 2>&1") != 0) return false;
+  const RgbImage photo = support::PhotoLikeImage(400, 300);
+  const std::filesystem::path png = jpeg.parent_path() / "photo-source.png";
+  WriteRgbPng(png, photo.width, photo.height, photo.pixels);
+  return RunShell("convert '" + png.string() + "' -quality 90 '" + jpeg.string() + "'") == 0;
+}
+
+// The screen's attributes with the cursor's pixel taken as expected has it: what the
+// picture put on the screen.
+std::vector<std::uint8_t> ScreenUnderCursor(const RunResult& run,
+                                            const std::vector<std::uint8_t>& expected) {
+  std::vector<std::uint8_t> screen = AttributeBytes(run.adapter);
+  const std::size_t cursor = static_cast<std::size_t>(run.state.cursorY) * run.state.Mode().width +
+                             static_cast<std::size_t>(run.state.cursorX);
+  if (cursor < screen.size() && cursor < expected.size()) screen[cursor] = expected[cursor];
+  return screen;
+}
+
+ScreenPicture Converted(const std::filesystem::path& path, int digit, Dithering dithering) {
+  return ConvertImage(DecodePicture(ReadBytes(path)), ModeOfDigit(digit), dithering, Fitting::kFit);
+}
+
+// The program started with a JPEG in mode 6 shows what vellamor-convert makes of it
+// (fitted to the screen), untitled; a save asks for a name and writes that picture.
+TEST(StartWithPictureInMode, AJpegOpensAsTheConverterConvertsItAndASaveAsksForAName) {
+  TempFolder dir;
+  if (!WritePhotoJpeg(dir / "photo.jpg")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  const StartPicture picture = OpenStartFile(dir / "photo.jpg", 6, false);
+  EXPECT_EQ(picture.mode, &ModeOfDigit(6));
+  EXPECT_EQ(picture.name, "");
+  EXPECT_EQ(picture.folder, dir.Path());
+  const ScreenPicture expected = Converted(dir / "photo.jpg", 6, Dithering::kNone);
+
+  const RunResult started = RunWith(picture, "", dir.Path());
+  EXPECT_EQ(started.adapter.mode, 13);
+  EXPECT_EQ(ScreenUnderCursor(started, expected.attributes), expected.attributes);
+  EXPECT_EQ(started.state.rgbValues, expected.tables.rgbValues);
+  EXPECT_EQ(started.title, "Vellamor - 320 x 200, 256 colours - untitled");
+
+  const RunResult saved = RunWith(picture, "{Ctrl+S}PHOTO{Enter}", dir.Path());
+  EXPECT_EQ(saved.title, "Vellamor - saved PHOTO.scn");
+  const ScreenPicture back = ReadScreenPicture(ReadBytes(dir / "PHOTO.scn"));
+  EXPECT_EQ(back.attributes, expected.attributes);
+  EXPECT_EQ(back.tables.rgbValues, expected.tables.rgbValues);
+  // The menu's save asks for a name too, and the working folder is the picture's.
+  RunWith(picture, "{Esc}BMENU{Enter}", dir.Path());
+  EXPECT_EQ(ReadScreenPicture(ReadBytes(dir / "MENU.scn")).attributes, expected.attributes);
+}
+
+// --dither converts with error diffusion, as vellamor-convert --dither does.
+TEST(StartWithPictureInMode, DitherConvertsWithErrorDiffusion) {
+  TempFolder dir;
+  if (!WritePhotoJpeg(dir / "photo.jpg")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  const StartPicture dithered = OpenStartFile(dir / "photo.jpg", 3, true);
+  const StartPicture plain = OpenStartFile(dir / "photo.jpg", 3, false);
+  EXPECT_EQ(dithered.bytes,
+            EncodePicture(Converted(dir / "photo.jpg", 3, Dithering::kErrorDiffusion)));
+  EXPECT_NE(dithered.bytes, plain.bytes);
+  const std::vector<std::uint8_t> expected =
+      Converted(dir / "photo.jpg", 3, Dithering::kErrorDiffusion).attributes;
+  EXPECT_EQ(ScreenUnderCursor(RunWith(dithered, "", dir.Path()), expected), expected);
+}
+
+// A 16-colour IFF picture (and a PCX) of the screen's size keeps its indices on the
+// screen in the 16-colour modes.
+TEST(StartWithPictureInMode, AnIndexedPictureKeepsItsIndicesOnTheScreen) {
+  TempFolder dir;
+  for (const int digit : {3, 5}) {
+    const ModeTableRow& mode = ModeOfDigit(digit);
+    const std::vector<std::uint32_t> palette = ShownColours(mode, support::StartTables(mode));
+    const std::vector<std::uint8_t> indices = support::EveryColourPicture(mode);
+    WriteBytes(dir / "CAVE.LBM",
+               support::IffFile(mode.width, mode.height, palette, indices, false, true));
+    WriteBytes(dir / "cave.pcx", support::PcxFile(mode.width, mode.height, palette, indices));
+    for (const char* name : {"CAVE.LBM", "cave.pcx"}) {
+      const RunResult run = RunWith(OpenStartFile(dir / name, digit, true), "", dir.Path());
+      EXPECT_EQ(ScreenUnderCursor(run, indices), indices) << name << " in mode " << digit;
+    }
+  }
+}
+
+TEST(StartWithPictureInMode, WhatCannotBeOpenedGivesOneLine) {
+  TempFolder dir;
+  const ModeTableRow& mode = ModeOfDigit(3);
+  const std::vector<std::uint32_t> palette = ShownColours(mode, support::StartTables(mode));
+  std::vector<std::uint8_t> gif =
+      support::GifFile(320, 200, palette, support::EveryColourPicture(mode));
+  WriteBytes(dir / "whole.gif", gif);
+  gif.resize(gif.size() / 2);
+  WriteBytes(dir / "cut.gif", gif);
+  WriteBytes(dir / "text.jpg", {'n', 'o', 't', '\n'});
+  struct Case {
+    const char* file;
+    int digit;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"whole.gif", 0, "a GIF picture, not a screen file: add --mode N"},
+      {"cut.gif", 6, "truncated GIF file"},
+      {"text.jpg", 6, "not a JPEG file"},
+      {"missing.png", 6, "no such file"},
+  };
+  for (const Case& c : cases) {
+    try {
+      OpenStartFile(dir / c.file, c.digit, false);
+      ADD_FAILURE() << c.file << " was opened";
+    } catch (const std::runtime_error& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind((dir / c.file).string() + ": ", 0), 0u) << message;
+      EXPECT_NE(message.find(c.words), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos);
+    }
+  }
+  // A screen file opens without a mode as before.
+  RunKeys("3D{Esc}BGOOD{Enter}", dir.Path());
+  EXPECT_EQ(OpenStartFile(dir / "GOOD.scn", 0, false).name, "GOOD.scn");
+}
+
+TEST(StartWithPictureInMode, TheCommandLineTakesAModeWithAPictureButNotWithAScreenFile) {
+  const auto parse = [](std::vector<std::string_view> arguments) {
+    return ParseCommandLine(arguments);
+  };
+  const CommandLine photo = parse({"--mode", "6", "photo.jpg"});
+  EXPECT_EQ(photo.action, CommandLine::Action::kRun);
+  EXPECT_EQ(photo.modeDigit, 6);
+  EXPECT_EQ(photo.file, "photo.jpg");
+  EXPECT_FALSE(photo.dither);
+  EXPECT_TRUE(parse({"--dither", "--mode=2", "photo.jpg"}).dither);
+  for (const std::vector<std::string_view>& wrong :
+       {std::vector<std::string_view>{"--mode", "1", "A.scn"},
+        std::vector<std::string_view>{"--mode", "1", "a.SCN"},
+        std::vector<std::string_view>{"--dither", "photo.jpg"},
+        std::vector<std::string_view>{"--dither", "--mode", "3"},
+        std::vector<std::string_view>{"--dither", "A.scn"}}) {
+    EXPECT_EQ(parse(wrong).action, CommandLine::Action::kUsageError) << wrong.back();
+  }
+}
+
+// The window program, given a picture without a mode, says in one line to add one,
+// before any window would open.
+TEST(StartWithPictureInMode, TheWindowProgramSaysToAddAMode) {
+  TempFolder dir;
+  const ModeTableRow& mode = ModeOfDigit(1);
+  const std::vector<std::uint32_t> palette = ShownColours(mode, support::StartTables(mode));
+  WriteBytes(dir / "pic.bmp",
+             support::BmpFile(320, 200, palette, support::EveryColourPicture(mode)));
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " +
+                              std::string(VELLAMOR_WINDOW_BINARY) + " '" +
+                              (dir / "pic.bmp").string() + "' 2>'" + (dir / "err").string() + "'";
+  EXPECT_EQ(RunShell(command), 1);
+  const std::vector<std::uint8_t> err = ReadBytes(dir / "err");
+  const std::string text(err.begin(), err.end());
+  EXPECT_EQ(text, "vellamor: " + (dir / "pic.bmp").string() +
+                      ": a BMP picture, not a screen file: add --mode N (1 to 6) to open it "
+                      "converted into mode N\n");
 }
 
 }  // namespace

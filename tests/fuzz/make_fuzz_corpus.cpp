@@ -1,12 +1,17 @@
 // Writes the seed corpus of the fuzz targets: valid files of every mode made by the
 // program's own writers, a few damaged ones, drawing texts, key scripts, a font,
-// rescue records, settings, and the PNG images and GIMP palettes the converter writes,
-// with PNGs of the kinds that other programs write. The files of each target go into
-// CORPUS/<target>/, each input in the target's own layout (see the targets' opening
-// comments).
+// rescue records, and the PNG images and GIMP palettes the converter writes, with
+// PNGs of the kinds that other programs write and pictures of the other kinds the
+// converter reads (JPEG, GIF, BMP, PCX, IFF, TGA, WebP, TIFF). The files of each target
+// go into CORPUS/<target>/, each input in the target's own layout (see the targets'
+// opening comments).
 //
 //   make_fuzz_corpus CORPUS
+#include <SDL.h>
+#include <SDL_image.h>
 #include <png.h>
+#include <tiffio.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +32,7 @@
 #include "platform/png_file.h"
 #include "platform/settings.h"
 #include "tests/editor_on_backend.h"
+#include "tests/picture_files.h"
 #include "tests/simple_png.h"
 
 namespace vellamor {
@@ -374,6 +380,146 @@ void RescueRecords(const fs::path& corpus) {
   Write(folder / "damaged", Text("nonsense\n" + RecordText(notes) + "10 9 /x\r\n10 1 rel\n"));
 }
 
+// fuzz_picture_file's control byte: the mode index, plus 6 for dithering, 12 for
+// fitting, and 24 times (1 + the PictureFormat) that the name would say, if any.
+constexpr std::uint8_t Control(int modeIndex, bool dither, bool fit, int namedFormat = -1) {
+  return static_cast<std::uint8_t>(modeIndex + (dither ? 6 : 0) + (fit ? 12 : 0) +
+                                   24 * (namedFormat + 1));
+}
+
+// width x height colours of a smooth picture, 0xRRGGBB.
+std::vector<std::uint32_t> SmoothColours(int width, int height) {
+  std::vector<std::uint32_t> colours;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      colours.push_back(static_cast<std::uint32_t>(x * 255 / width) << 16 |
+                        static_cast<std::uint32_t>(y * 255 / height) << 8 |
+                        static_cast<std::uint32_t>((x ^ y) & 0xFF));
+    }
+  }
+  return colours;
+}
+
+Bytes RgbBytes(const std::vector<std::uint32_t>& colours) {
+  Bytes bytes;
+  for (const std::uint32_t rgb : colours) support::PutRgb(bytes, rgb);
+  return bytes;
+}
+
+Bytes JpegFile(int width, int height) {
+  Bytes rgb = RgbBytes(SmoothColours(width, height));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgb.data(), width, height, 24,
+                                                            3 * width, SDL_PIXELFORMAT_RGB24);
+  const fs::path scratch = fs::temp_directory_path() / "vellamor-corpus.jpg";
+  Bytes bytes;
+  if (surface != nullptr && IMG_SaveJPG(surface, scratch.c_str(), 85) == 0) {
+    bytes = ReadFile(scratch);
+  }
+  SDL_FreeSurface(surface);
+  fs::remove(scratch);
+  return bytes;
+}
+
+Bytes WebpFile(int width, int height, bool lossless) {
+  const Bytes rgb = RgbBytes(SmoothColours(width, height));
+  std::uint8_t* out = nullptr;
+  const std::size_t size = lossless
+                               ? WebPEncodeLosslessRGB(rgb.data(), width, height, 3 * width, &out)
+                               : WebPEncodeRGB(rgb.data(), width, height, 3 * width, 80, &out);
+  Bytes bytes(out, out + size);
+  WebPFree(out);
+  return bytes;
+}
+
+// A TIFF of 8-bit RGB rows, LZW-compressed or not, in strips of 4 rows.
+Bytes TiffFile(int width, int height, bool lzw) {
+  const fs::path scratch = fs::temp_directory_path() / "vellamor-corpus.tif";
+  TIFF* tiff = TIFFOpen(scratch.c_str(), "w");
+  if (tiff == nullptr) return {};
+  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
+  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, lzw ? COMPRESSION_LZW : COMPRESSION_NONE);
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4);
+  Bytes rgb = RgbBytes(SmoothColours(width, height));
+  for (int y = 0; y < height; ++y) {
+    TIFFWriteScanline(tiff, rgb.data() + static_cast<std::size_t>(3 * width * y),
+                      static_cast<std::uint32_t>(y), 0);
+  }
+  TIFFClose(tiff);
+  Bytes bytes = ReadFile(scratch);
+  fs::remove(scratch);
+  return bytes;
+}
+
+// The pictures of other programs, as the converter reads them.
+void PictureFiles(const fs::path& corpus) {
+  const fs::path folder = corpus / "fuzz_picture_file";
+  // Indexed pictures at the size of the 320 x 200 screens, which keep their indices.
+  std::vector<std::uint32_t> palette16;
+  std::vector<std::uint32_t> palette256;
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    const std::uint32_t rgb = (i * 0x3F1F07u) & 0xFCFCFC;
+    if (i < 16) palette16.push_back(rgb);
+    palette256.push_back(rgb);
+  }
+  std::vector<std::uint8_t> indices(320 * 200);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    indices[i] = static_cast<std::uint8_t>((i % 320 / 20 + i / 320 / 25 * 3) % 16);
+  }
+  std::vector<std::uint8_t> wide = indices;
+  for (std::size_t i = 0; i < wide.size(); ++i)
+    wide[i] = static_cast<std::uint8_t>(i % 320 ^ i / 320);
+  using support::BmpFile;
+  using support::GifFile;
+  using support::IffFile;
+  using support::PcxFile;
+  using support::TgaFile;
+  Write(folder / "ilbm-320x200",
+        Cat({Control(2, false, false)}, IffFile(320, 200, palette16, indices, false, false)));
+  Write(folder / "ilbm-packed-320x200",
+        Cat({Control(5, true, false)}, IffFile(320, 200, palette256, wide, false, true)));
+  Write(folder / "pbm-packed-320x200",
+        Cat({Control(0, false, false)}, IffFile(320, 200, palette16, indices, true, true)));
+  Write(folder / "pcx-planes-320x200",
+        Cat({Control(2, true, false)}, PcxFile(320, 200, palette16, indices)));
+  Write(folder / "pcx-256-320x200",
+        Cat({Control(5, false, false)}, PcxFile(320, 200, palette256, wide)));
+  Write(folder / "gif-320x200",
+        Cat({Control(5, false, false)}, GifFile(320, 200, palette256, wide)));
+  Write(folder / "bmp-320x200",
+        Cat({Control(2, false, false)}, BmpFile(320, 200, palette16, indices)));
+  // Small ones of every kind, to fit.
+  const std::vector<std::uint8_t> small(indices.begin(), indices.begin() + 37 * 23);
+  Write(folder / "ilbm-37x23",
+        Cat({Control(4, false, true)}, IffFile(37, 23, palette16, small, false, true)));
+  Write(folder / "pbm-32x23",
+        Cat({Control(1, true, true)}, IffFile(32, 23, palette16, small, true, false)));
+  Write(folder / "pcx-37x23", Cat({Control(3, false, true)}, PcxFile(37, 23, palette16, small)));
+  Write(folder / "gif-37x23", Cat({Control(0, true, true)}, GifFile(37, 23, palette16, small)));
+  Write(folder / "bmp-37x23", Cat({Control(4, true, true)}, BmpFile(37, 23, palette256, small)));
+  const std::vector<std::uint32_t> colours = SmoothColours(37, 23);
+  Write(folder / "tga-37x23", Cat({Control(5, true, true, 6)}, TgaFile(37, 23, colours, false)));
+  Write(folder / "tga-rle-37x23", Cat({Control(2, false, true)}, TgaFile(37, 23, colours, true)));
+  Write(folder / "jpeg-48x30", Cat({Control(5, false, true)}, JpegFile(48, 30)));
+  Write(folder / "jpeg-320x200", Cat({Control(5, false, false)}, JpegFile(320, 200)));
+  Write(folder / "webp-40x25", Cat({Control(3, true, true)}, WebpFile(40, 25, true)));
+  Write(folder / "webp-lossy-40x25", Cat({Control(5, false, true)}, WebpFile(40, 25, false)));
+  Write(folder / "tiff-30x20", Cat({Control(4, false, true)}, TiffFile(30, 20, false)));
+  Write(folder / "tiff-lzw-30x20", Cat({Control(1, true, true)}, TiffFile(30, 20, true)));
+  Write(folder / "png-37x23", Cat({Control(2, false, true)}, EncodeRgbPng(37, 23, colours)));
+  // Cut short.
+  Bytes cut = GifFile(37, 23, palette16, small);
+  cut.resize(cut.size() / 2);
+  Write(folder / "gif-cut", Cat({Control(0, false, true)}, cut));
+  cut = JpegFile(48, 30);
+  cut.resize(cut.size() * 2 / 3);
+  Write(folder / "jpeg-cut", Cat({Control(1, false, true)}, cut));
+}
+
 // The window's settings as the program writes them, and a few a person might.
 void SettingsFiles(const fs::path& corpus) {
   const fs::path folder = corpus / "fuzz_settings";
@@ -402,6 +548,7 @@ int main(int argc, char** argv) {
   Fonts(corpus);
   RescueRecords(corpus);
   SettingsFiles(corpus);
+  PictureFiles(corpus);
   fs::remove_all(scratch);
   return 0;
 }

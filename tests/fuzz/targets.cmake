@@ -10,6 +10,7 @@ set(VELLAMOR_FUZZ_TARGETS
   fuzz_key_script
   fuzz_font_file
   fuzz_png_image
+  fuzz_picture_file
   fuzz_gimp_palette
   fuzz_rescue_record
   fuzz_settings
