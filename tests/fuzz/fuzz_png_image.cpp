@@ -19,6 +19,7 @@
 #include "convert/conversions.h"
 #include "convert/convert_error.h"
 #include "convert/png_reading.h"
+#include "tests/fuzz/fuzz_conversion.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace vellamor;
@@ -117,34 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   RequireWholeImage(png);
 
-  ScreenPicture picture;
-  try {
-    picture = ConvertImage(png, mode, dithering, fitting);
-  } catch (const ConvertError&) {
-    fuzz::Require(fitting == Fitting::kExactSize &&
-                      (png.image.width != mode.width || png.image.height != mode.height),
-                  "only an image of another size than the screen is refused");
-    return 0;
-  }
-  fuzz::Require(picture.mode == &mode, "the picture is of the mode asked for");
-  fuzz::Require(picture.attributes.size() == static_cast<std::size_t>(mode.width) * mode.height,
-                "one attribute a pixel of the screen");
-  for (const std::uint8_t attribute : picture.attributes) {
-    fuzz::Require(attribute <= mode.maxColour, "attributes of the mode's colours");
-  }
-
-  const std::vector<std::uint8_t> file = EncodePicture(picture);
-  fuzz::Require(file.size() == ScreenFileSize(mode), "a screen file of its mode's size");
-  ScreenPicture back;
-  try {
-    back = ReadScreenPicture(file);
-  } catch (const ConvertError&) {
-    fuzz::Require(false, "the converter reads the screen files it writes");
-  }
-  fuzz::Require(back.mode == &mode, "the screen file names its mode");
-  fuzz::Require(back.attributes == picture.attributes, "the screen file holds the picture");
-  fuzz::Require(back.tables.paletteValues == picture.tables.paletteValues &&
-                    back.tables.rgbValues == picture.tables.rgbValues,
-                "the palette written is one the adapter keeps");
+  fuzz::RequireSoundConversion(png, mode, dithering, fitting,
+                               png.image.width == mode.width && png.image.height == mode.height);
   return 0;
 }
