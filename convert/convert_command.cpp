@@ -2,12 +2,19 @@
 
 #include <filesystem>
 #include <new>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "convert/basic_program.h"
+#include "convert/bmp_writing.h"
 #include "convert/conversions.h"
 #include "convert/convert_command_line.h"
 #include "convert/convert_error.h"
+#include "convert/gif_writing.h"
+#include "convert/ilbm_writing.h"
+#include "convert/mode_colours.h"
+#include "convert/pcx_writing.h"
 #include "convert/picture_reading.h"
 #include "core/editor_state.h"
 #include "platform/ascii.h"
@@ -30,7 +37,7 @@ struct UsageError {
 
 // kPicture: a picture of another program that is read only (JPEG, GIF, ...); a PNG is
 // read as one too.
-enum class Kind { kScreen, kPalette, kPng, kGimp, kPicture, kUnknown };
+enum class Kind { kScreen, kPalette, kPng, kGimp, kPicture, kBasic, kUnknown };
 
 Kind KindOfExtension(std::string_view extension) {
   const std::string upper = UpperAscii(extension);
@@ -38,6 +45,7 @@ Kind KindOfExtension(std::string_view extension) {
   if (upper == ".PAL") return Kind::kPalette;
   if (upper == ".PNG") return Kind::kPng;
   if (upper == ".GPL") return Kind::kGimp;
+  if (upper == ".BAS") return Kind::kBasic;
   if (FormatOfExtension(extension)) return Kind::kPicture;
   return Kind::kUnknown;
 }
@@ -58,6 +66,8 @@ const char* KindName(Kind kind) {
       return "a GIMP palette (.gpl)";
     case Kind::kPicture:
       return "a picture of another program";
+    case Kind::kBasic:
+      return "a BASIC program (.BAS)";
     case Kind::kUnknown:
       break;
   }
@@ -69,8 +79,16 @@ struct Job {
   fs::path output;
 };
 
+// Whether a picture of another program's format is written here as well as read.
+bool Written(const fs::path& path) {
+  const std::optional<PictureFormat> format = FormatOfExtension(path.extension().string());
+  return format == PictureFormat::kPcx || format == PictureFormat::kIff ||
+         format == PictureFormat::kGif || format == PictureFormat::kBmp;
+}
+
 bool Converts(Kind from, Kind to) {
-  return (from == Kind::kScreen && (to == Kind::kPng || to == Kind::kGimp)) ||
+  return (from == Kind::kScreen &&
+          (to == Kind::kPng || to == Kind::kGimp || to == Kind::kPicture || to == Kind::kBasic)) ||
          ((from == Kind::kPng || from == Kind::kPicture) && to == Kind::kScreen) ||
          (from == Kind::kPalette && to == Kind::kGimp) ||
          (from == Kind::kGimp && to == Kind::kPalette);
@@ -89,9 +107,13 @@ void CheckJob(const Job& job, const Options& options) {
     throw UsageError{job.output.string() +
                      ": unknown kind of file (the extension must be .scn, .PAL, .png or .gpl)"};
   }
-  if (to == Kind::kPicture) {
+  if (to == Kind::kPicture && !Written(job.output)) {
     throw UsageError{job.output.string() +
-                     ": pictures of that kind are only read; write a PNG image (.png)"};
+                     ": pictures of that kind are only read; write a PNG image (.png), .pcx, "
+                     ".lbm, .gif or .bmp"};
+  }
+  if (options.pbm && FormatOfExtension(job.output.extension().string()) != PictureFormat::kIff) {
+    throw UsageError{"--pbm is only for writing IFF pictures (.lbm, .iff)"};
   }
   if (!Converts(from, to)) {
     throw UsageError{job.input.string() + ": cannot convert " + KindName(from) + " to " +
@@ -136,11 +158,45 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
+// The shape of the mode's pixels on a 4:3 screen, as x:y in lowest terms.
+std::pair<int, int> PixelAspect(const ModeTableRow& mode) {
+  const int x = 4 * mode.height;
+  const int y = 3 * mode.width;
+  const int common = std::gcd(x, y);
+  return {x / common, y / common};
+}
+
+// A screen file as an indexed picture of another program's format: the attributes as
+// the indices, the colours the screen shows as the palette.
+std::vector<std::uint8_t> ScreenFileToPicture(std::span<const std::uint8_t> screenFile,
+                                              PictureFormat format, bool pbm) {
+  const ScreenPicture picture = ReadScreenPicture(screenFile);
+  const ModeTableRow& mode = *picture.mode;
+  const std::vector<std::uint32_t> palette = ShownColours(mode, picture.tables);
+  switch (format) {
+    case PictureFormat::kPcx:
+      return EncodePcx(mode.width, mode.height, picture.attributes, palette);
+    case PictureFormat::kBmp:
+      return EncodeBmp(mode.width, mode.height, picture.attributes, palette);
+    case PictureFormat::kGif:
+      return EncodeGif(mode.width, mode.height, picture.attributes, palette);
+    default: {
+      const auto [xAspect, yAspect] = PixelAspect(mode);
+      return EncodeIff(mode.width, mode.height, picture.attributes, palette, xAspect, yAspect,
+                       pbm ? IffForm::kPbm : IffForm::kIlbm);
+    }
+  }
+}
+
 std::vector<std::uint8_t> Convert(const Job& job, const Options& options,
                                   const std::vector<std::uint8_t>& input) {
   const Kind from = KindOf(job.input);
   const Kind to = KindOf(job.output);
   if (from == Kind::kScreen && to == Kind::kPng) return ScreenFileToPng(input, options.png);
+  if (from == Kind::kScreen && to == Kind::kPicture) {
+    return ScreenFileToPicture(input, *FormatOfExtension(job.output.extension().string()),
+                               options.pbm);
+  }
   if (from == Kind::kPng || from == Kind::kPicture) {
     const PngImage picture =
         DecodePicture(input, FormatOfExtension(job.input.extension().string()));
@@ -156,9 +212,39 @@ std::vector<std::uint8_t> Convert(const Job& job, const Options& options,
   return GimpPaletteToPaletteFile(text, ModeOfDigit(*options.modeDigit));
 }
 
+// The BASIC program and its memory images beside it; the images first, so that a
+// program on disk always finds its images.
+void WriteBasicProgram(const Job& job, const std::vector<std::uint8_t>& input) {
+  const std::string stem = job.output.stem().string();
+  BasicProgram program;
+  try {
+    program = MakeBasicProgram(ReadScreenPicture(input), job.input.filename().string(), stem);
+  } catch (const ConvertError& e) {
+    throw FileFailure{job.input, e.what()};
+  } catch (const BasicError& e) {
+    throw FileFailure{job.input, "cannot convert (error " + std::to_string(e.code) + ")"};
+  }
+  for (std::size_t k = 0; k <= program.images.size(); ++k) {
+    const bool last = k == program.images.size();
+    const fs::path path = last ? job.output : job.output.parent_path() / BasicImageName(stem, k);
+    const std::vector<std::uint8_t> bytes =
+        last ? std::vector<std::uint8_t>(program.text.begin(), program.text.end())
+             : program.images[k];
+    try {
+      ReplaceFile(path, bytes);
+    } catch (const BasicError& e) {
+      throw FileFailure{path, "cannot write: " + FileErrorReason(e.code, path)};
+    }
+  }
+}
+
 void RunJob(const Job& job, const Options& options) {
   if (SameFile(job.input, job.output)) throw FileFailure{job.output, "is the input file itself"};
   const std::vector<std::uint8_t> input = ReadInput(job.input);
+  if (KindOf(job.output) == Kind::kBasic) {
+    WriteBasicProgram(job, input);
+    return;
+  }
   std::vector<std::uint8_t> output;
   try {
     output = Convert(job, options, input);

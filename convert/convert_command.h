@@ -1,6 +1,6 @@
 // vellamor-convert as a command: the editor's pictures and palettes to and from PNG
-// images and GIMP palettes, and the pictures of other programs (JPEG, GIF, BMP, PCX,
-// IFF, TGA, WebP, TIFF) to screen files.
+// images and GIMP palettes, the pictures of other programs (JPEG, GIF, BMP, PCX, IFF,
+// TGA, WebP, TIFF) to screen files, and screen files to indexed PCX, IFF, GIF and BMP.
 //
 // The kind of each file comes from its extension (.scn, .PAL, .png, .gpl, .jpg, ..., in
 // any case); a picture's format then from its contents (convert/picture_reading.h).

@@ -19,7 +19,11 @@ The kind of each file comes from its extension.
                             .jpg, .gif, .bmp, .pcx, .lbm/.iff, .tga, .webp, .tif
   PALETTE.PAL  -> OUT.gpl   GIMP palette, one entry per attribute
   PICTURE.scn  -> OUT.gpl   the picture's palette as a GIMP palette
-  PALETTE.gpl  -> OUT.PAL   palette file of screen mode N (--mode is required))";
+  PICTURE.scn  -> OUT.pcx   indexed PCX, GIF, BMP or IFF ILBM (.lbm/.iff; --pbm
+                            for the chunky PBM) in the colours the screen shows
+  PALETTE.gpl  -> OUT.PAL   palette file of screen mode N (--mode is required)
+  PICTURE.scn  -> OUT.BAS   BASIC program that shows the picture, with the memory
+                            images it loads beside it (OUT0.BSV, ...))";
 constexpr const char* kFooter =
     "Exit status: 0 on success, 1 if a conversion failed, 2 on bad usage.";
 
@@ -30,6 +34,7 @@ struct Given {
   bool aspect = false;
   bool dither = false;
   bool fit = false;
+  bool pbm = false;
   std::string to;
 };
 
@@ -68,8 +73,11 @@ ConvertOptions::ConvertOptions() {
                     "picture input: error diffusion instead of the nearest colour");
   options.AddSwitch("--fit", given.fit,
                     "picture input: scale a larger image down to fit, centred on black");
+  options.AddSwitch("--pbm", given.pbm,
+                    "IFF output: the chunky PBM form instead of the planar ILBM");
   app.add_option("--to", given.to,
-                 "write each INPUT beside itself as FORMAT (png, scn, gpl or pal)")
+                 "write each INPUT beside itself as FORMAT (png, scn, gpl, pal, pcx, lbm,\n"
+                 "gif, bmp or bas)")
       ->type_name("FORMAT")
       ->check(KnownFormat());
   options.AddVersion();
@@ -84,6 +92,12 @@ std::optional<std::string> ExtensionOfFormat(std::string_view format) {
   if (upper == "SCN" || upper == ".SCN") return ".scn";
   if (upper == "GPL" || upper == ".GPL") return ".gpl";
   if (upper == "PAL" || upper == ".PAL") return ".PAL";
+  if (upper == "PCX" || upper == ".PCX") return ".pcx";
+  if (upper == "LBM" || upper == ".LBM") return ".lbm";
+  if (upper == "IFF" || upper == ".IFF") return ".iff";
+  if (upper == "GIF" || upper == ".GIF") return ".gif";
+  if (upper == "BMP" || upper == ".BMP") return ".bmp";
+  if (upper == "BAS" || upper == ".BAS") return ".BAS";
   return std::nullopt;
 }
 
@@ -104,6 +118,7 @@ ConvertCommandLine ParseConvertCommandLine(std::span<const std::string_view> arg
   line.png.aspect = given.aspect;
   if (given.dither) line.dithering = Dithering::kErrorDiffusion;
   if (given.fit) line.fitting = Fitting::kFit;
+  line.pbm = given.pbm;
   if (!given.to.empty()) line.toFormat = given.to;
   return line;
 }

@@ -29,6 +29,7 @@ struct ConvertCommandLine {
   Dithering dithering = Dithering::kNone;  // --dither
   Fitting fitting = Fitting::kExactSize;   // --fit
   std::optional<std::string> toFormat;     // --to, one of ExtensionOfFormat's formats
+  bool pbm = false;                        // --pbm: an IFF picture written chunky
   std::vector<std::string> files;
 };
 

@@ -23,7 +23,7 @@ hershey-fonts-data"
 # Xlib for the test's X tool); the format check; the desktop files' validators; the
 # manual pages' formatter; the Debian package's tools; pngquant and the photographs
 # and artwork of Debian's desktop backgrounds, which the converter is measured on.
-TEST="googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev \
+TEST="googletest python3-pcbasic libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick libx11-dev \
 clang-format desktop-file-utils appstream shared-mime-info libglib2.0-bin libxml2-utils \
 groff-base dpkg-dev pngquant mate-backgrounds desktop-base sway-backgrounds"
 # clang with its sanitizer and libFuzzer runtime and OpenMP, in Debian's default
