@@ -105,7 +105,8 @@ void CheckJob(const Job& job, const Options& options) {
   }
   if (to == Kind::kUnknown) {
     throw UsageError{job.output.string() +
-                     ": unknown kind of file (the extension must be .scn, .PAL, .png or .gpl)"};
+                     ": unknown kind of file (the extension must be .scn, .PAL, .png, .gpl, "
+                     ".pcx, .lbm, .iff, .gif, .bmp or .BAS)"};
   }
   if (to == Kind::kPicture && !Written(job.output)) {
     throw UsageError{job.output.string() +

@@ -42,7 +42,7 @@ CLI::Validator KnownFormat() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         if (ExtensionOfFormat(text)) return "";
-        return "takes png, scn, gpl or pal, not '" + text + "'";
+        return "takes png, scn, gpl, pal, pcx, lbm, iff, gif, bmp or bas, not '" + text + "'";
       },
       "", "KnownFormat");
 }

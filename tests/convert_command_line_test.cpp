@@ -62,15 +62,17 @@ TEST_P(ConvertCommandLineMistake, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ConvertCommandLineMistake,
-    ::testing::Values(Mistake{{"--mode", "7"}, "--mode takes a number from 1 to 6, not '7'"},
-                      Mistake{{"--mode=x"}, "--mode takes a number from 1 to 6, not 'x'"},
-                      Mistake{{"--mode", "0006"}, "--mode takes a number from 1 to 6, not '0006'"},
-                      Mistake{{"--mode"}, "--mode needs a value"},
-                      Mistake{{"--scale", "17"}, "--scale takes a number from 1 to 16, not '17'"},
-                      Mistake{{"--to", "tiff"}, "--to takes png, scn, gpl or pal, not 'tiff'"},
-                      Mistake{{"--aspect=yes"}, "--aspect takes no value"},
-                      Mistake{{"a.scn", "--bogus"}, "unknown option --bogus"},
-                      Mistake{{"-x", "a.scn"}, "unknown option -x"}));
+    ::testing::Values(
+        Mistake{{"--mode", "7"}, "--mode takes a number from 1 to 6, not '7'"},
+        Mistake{{"--mode=x"}, "--mode takes a number from 1 to 6, not 'x'"},
+        Mistake{{"--mode", "0006"}, "--mode takes a number from 1 to 6, not '0006'"},
+        Mistake{{"--mode"}, "--mode needs a value"},
+        Mistake{{"--scale", "17"}, "--scale takes a number from 1 to 16, not '17'"},
+        Mistake{{"--to", "tiff"},
+                "--to takes png, scn, gpl, pal, pcx, lbm, iff, gif, bmp or bas, not 'tiff'"},
+        Mistake{{"--aspect=yes"}, "--aspect takes no value"},
+        Mistake{{"a.scn", "--bogus"}, "unknown option --bogus"},
+        Mistake{{"-x", "a.scn"}, "unknown option -x"}));
 
 TEST(ConvertCommandLine, HelpIsPrintedFromTheDeclaredOptions) {
   const std::string help = ConvertHelpText();
