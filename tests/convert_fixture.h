@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "convert/colour_science.h"
@@ -138,6 +142,13 @@ inline double MeanBlurredError(const RgbImage& a, const RgbImage& b, int r = 2) 
   double sum = 0;
   for (std::size_t i = 0; i < x.size(); ++i) sum += std::sqrt(DistanceSquared(x[i], y[i]));
   return 100 * sum / static_cast<double>(x.size());
+}
+
+// Runs a shell command line (ImageMagick, the converter) and gives its exit status,
+// or -1 when it did not exit by itself.
+inline int ShellStatus(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace vellamor::support

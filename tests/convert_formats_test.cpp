@@ -32,13 +32,8 @@ using support::ReadBytes;
 using support::TempFolder;
 using support::WriteBytes;
 
-int Run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool HaveImageMagick() {
-  static const bool have = Run("convert -version >/dev/null 2>&1") == 0;
+  static const bool have = support::ShellStatus("convert -version >/dev/null 2>&1") == 0;
   return have;
 }
 
@@ -49,7 +44,7 @@ bool HaveImageMagick() {
 void Magick(const fs::path& from, const std::string& options, const std::string& to) {
   const std::string command =
       "convert '" + from.string() + "' " + options + " '" + to + "' 2>/dev/null";
-  ASSERT_EQ(Run(command), 0) << command;
+  ASSERT_EQ(support::ShellStatus(command), 0) << command;
 }
 
 std::string Reason(const Bytes& bytes, std::optional<PictureFormat> named = {}) {
@@ -525,8 +520,9 @@ struct CommandRun {
 };
 
 CommandRun Convert(const TempFolder& dir, const std::string& arguments) {
-  const int status = Run("cd '" + dir.Path().string() + "' && " + VELLAMOR_CONVERT_BINARY + " " +
-                         arguments + " 2>.err >/dev/null");
+  const int status =
+      support::ShellStatus("cd '" + dir.Path().string() + "' && " + VELLAMOR_CONVERT_BINARY + " " +
+                           arguments + " 2>.err >/dev/null");
   const Bytes err = ReadBytes(dir / ".err");
   fs::remove(dir / ".err");
   return {status, std::string(err.begin(), err.end())};

@@ -27,18 +27,14 @@ using support::ReadBytes;
 using support::TempFolder;
 using support::WriteBytes;
 
-int Shell(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 struct CommandRun {
   int status = -1;
   std::string err;
 };
 
 CommandRun Convert(const TempFolder& dir, const std::string& arguments) {
-  const int status = Shell("cd '" + dir.Path().string() + "' && " + VELLAMOR_CONVERT_BINARY + " " +
+  const int status =
+      support::ShellStatus("cd '" + dir.Path().string() + "' && " + VELLAMOR_CONVERT_BINARY + " " +
                            arguments + " 2>.err >/dev/null");
   const Bytes err = ReadBytes(dir / ".err");
   fs::remove(dir / ".err");
@@ -112,9 +108,10 @@ TEST_P(ConvertWriters, ReadBackToTheAttributesAndTheShownColours) {
     EXPECT_EQ(xAspect * mode.width * 3, yAspect * mode.height * 4) << xAspect << ":" << yAspect;
     return;
   }
-  if (Shell("convert -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ImageMagick";
-  ASSERT_EQ(Shell("cd '" + dir.Path().string() + "' && convert " + out +
-                  " -depth 8 rgb:magick.rgb 2>/dev/null"),
+  if (support::ShellStatus("convert -version >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no ImageMagick";
+  ASSERT_EQ(support::ShellStatus("cd '" + dir.Path().string() + "' && convert " + out +
+                                 " -depth 8 rgb:magick.rgb 2>/dev/null"),
             0);
   const Bytes rgb = ReadBytes(dir / "magick.rgb");
   ASSERT_EQ(rgb.size(), picture.attributes.size() * 3);
@@ -129,7 +126,7 @@ TEST_P(ConvertWriters, ReadBackToTheAttributesAndTheShownColours) {
   // ImageMagick sees an indexed picture whose colour table begins with the palette.
   const std::string type =
       "cd '" + dir.Path().string() + "' && identify -format '%r' " + out + " | grep -q PseudoClass";
-  EXPECT_EQ(Shell(type), 0) << type;
+  EXPECT_EQ(support::ShellStatus(type), 0) << type;
 }
 
 INSTANTIATE_TEST_SUITE_P(
