@@ -19,6 +19,9 @@
 namespace vellamor {
 namespace {
 
+using support::CommandRun;
+using support::RunConvert;
+
 using support::ReadBytes;
 using support::TempFolder;
 using support::WriteBytes;
@@ -28,25 +31,6 @@ std::string ReadText(const std::filesystem::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-struct CommandRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CommandRun RunConvert(const TempFolder& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir.Path().string() + "' && " + VELLAMOR_CONVERT_BINARY +
-                              " " + arguments + " >.out 2>.err";
-  const int status = std::system(command.c_str());
-  CommandRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadText(dir / ".out");
-  run.err = ReadText(dir / ".err");
-  std::filesystem::remove(dir / ".out");
-  std::filesystem::remove(dir / ".err");
-  return run;
 }
 
 std::set<std::string> FilesIn(const TempFolder& dir) {

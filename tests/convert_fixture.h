@@ -20,6 +20,7 @@
 #include "core/editor_state.h"
 #include "platform/dac_value.h"
 #include "platform/palette_tables.h"
+#include "tests/editor_fixture.h"
 
 namespace vellamor::support {
 
@@ -149,6 +150,26 @@ inline double MeanBlurredError(const RgbImage& a, const RgbImage& b, int r = 2) 
 inline int ShellStatus(const std::string& command) {
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A run of the converter's program in a folder: its exit status and what it wrote.
+struct CommandRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline CommandRun RunConvert(const TempFolder& dir, const std::string& arguments) {
+  CommandRun run;
+  run.status = ShellStatus("cd '" + dir.Path().string() + "' && " + VELLAMOR_CONVERT_BINARY + " " +
+                           arguments + " >.out 2>.err");
+  const std::vector<std::uint8_t> out = ReadBytes(dir / ".out");
+  const std::vector<std::uint8_t> err = ReadBytes(dir / ".err");
+  run.out.assign(out.begin(), out.end());
+  run.err.assign(err.begin(), err.end());
+  std::filesystem::remove(dir / ".out");
+  std::filesystem::remove(dir / ".err");
+  return run;
 }
 
 }  // namespace vellamor::support

@@ -514,27 +514,13 @@ TEST(DamagedPicture, ACutFileSaysItEndsEarlyAndChangedBytesNeverCrash) {
 
 // --- The command ------------------------------------------------------------------
 
-struct CommandRun {
-  int status = -1;
-  std::string err;
-};
-
-CommandRun Convert(const TempFolder& dir, const std::string& arguments) {
-  const int status =
-      support::ShellStatus("cd '" + dir.Path().string() + "' && " + VELLAMOR_CONVERT_BINARY + " " +
-                           arguments + " 2>.err >/dev/null");
-  const Bytes err = ReadBytes(dir / ".err");
-  fs::remove(dir / ".err");
-  return {status, std::string(err.begin(), err.end())};
-}
-
 TEST(ConvertCommandPictures, TakesEveryKindAsInput) {
   REQUIRE_IMAGEMAGICK();
   TempFolder dir;
   const RgbImage photo = support::PhotoLikeImage(400, 300);
   WriteRgbPng(dir / "photo.png", photo.width, photo.height, photo.pixels);
   Magick(dir / "photo.png", "-quality 90", (dir / "photo.jpg").string());
-  const CommandRun run = Convert(dir, "photo.jpg PHOTO.scn --mode 6 --fit");
+  const support::CommandRun run = support::RunConvert(dir, "photo.jpg PHOTO.scn --mode 6 --fit");
   EXPECT_EQ(run.status, 0) << run.err;
   const PngImage read = DecodePicture(ReadBytes(dir / "photo.jpg"));
   EXPECT_EQ(ReadBytes(dir / "PHOTO.scn"),
@@ -545,20 +531,22 @@ TEST(ConvertCommandPictures, TakesEveryKindAsInput) {
   WriteBytes(dir / "cave.lbm", OwnFile("ilbm_packed", indexed));
   WriteBytes(dir / "hall.pcx", OwnFile("pcx_planes", indexed));
   fs::copy_file(dir / "photo.jpg", dir / "photo.gif");
-  EXPECT_EQ(Convert(dir, "--to scn --mode 5 --fit --dither cave.lbm hall.pcx photo.gif").status, 0);
+  EXPECT_EQ(support::RunConvert(dir, "--to scn --mode 5 --fit --dither cave.lbm hall.pcx photo.gif")
+                .status,
+            0);
   for (const char* name : {"cave.scn", "hall.scn", "photo.scn"}) {
     EXPECT_EQ(ReadBytes(dir / name).size(), ScreenFileSize(ModeOfDigit(5))) << name;
   }
   EXPECT_EQ(ReadScreenPicture(ReadBytes(dir / "cave.scn")).attributes, indexed.indices);
 
   WriteBytes(dir / "huge.bmp", HugeBmp());
-  const CommandRun huge = Convert(dir, "huge.bmp HUGE.scn --mode 3 --fit");
+  const support::CommandRun huge = support::RunConvert(dir, "huge.bmp HUGE.scn --mode 3 --fit");
   EXPECT_EQ(huge.status, 1);
   EXPECT_EQ(huge.err,
             "vellamor-convert: huge.bmp: image of 100000 x 100000 pixels is too large (at most "
             "20000 pixels a side and 40000000 pixels)\n");
   EXPECT_FALSE(fs::exists(dir / "HUGE.scn"));
-  const CommandRun written = Convert(dir, "PHOTO.scn photo2.jpg");
+  const support::CommandRun written = support::RunConvert(dir, "PHOTO.scn photo2.jpg");
   EXPECT_EQ(written.status, 2);
   EXPECT_NE(written.err.find("only read"), std::string::npos) << written.err;
 }

@@ -27,20 +27,6 @@ using support::ReadBytes;
 using support::TempFolder;
 using support::WriteBytes;
 
-struct CommandRun {
-  int status = -1;
-  std::string err;
-};
-
-CommandRun Convert(const TempFolder& dir, const std::string& arguments) {
-  const int status =
-      support::ShellStatus("cd '" + dir.Path().string() + "' && " + VELLAMOR_CONVERT_BINARY + " " +
-                           arguments + " 2>.err >/dev/null");
-  const Bytes err = ReadBytes(dir / ".err");
-  fs::remove(dir / ".err");
-  return {status, std::string(err.begin(), err.end())};
-}
-
 // Tables far from the mode's start: each attribute holds another of the values it can,
 // the 256-colour mode's DAC a spread of every component.
 ColourTables VariedTables(const ModeTableRow& mode) {
@@ -87,7 +73,8 @@ TEST_P(ConvertWriters, ReadBackToTheAttributesAndTheShownColours) {
   const ScreenPicture stored = ReadScreenPicture(ReadBytes(dir / "pic.scn"));
   const std::vector<std::uint32_t> shown = ShownColours(mode, stored.tables);
   const std::string out = "out." + written.format;
-  const CommandRun run = Convert(dir, "pic.scn " + out + " " + written.options);
+  const support::CommandRun run =
+      support::RunConvert(dir, "pic.scn " + out + " " + written.options);
   ASSERT_EQ(run.status, 0) << run.err;
 
   const PngImage read = DecodePicture(ReadBytes(dir / out));
@@ -148,9 +135,9 @@ TEST(ConvertWritersBack, SixteenColourPicturesComeBackIntoModeFiveExactly) {
   const ScreenPicture stored = ReadScreenPicture(ReadBytes(dir / "pic.scn"));
   for (const char* options : {"pic.scn out.pcx", "pic.scn out.lbm", "pic.scn out.iff --pbm"}) {
     SCOPED_TRACE(options);
-    ASSERT_EQ(Convert(dir, options).status, 0);
+    ASSERT_EQ(support::RunConvert(dir, options).status, 0);
     const std::string out = std::string(options).substr(8, 7);
-    ASSERT_EQ(Convert(dir, out + " back.scn --mode 5").status, 0);
+    ASSERT_EQ(support::RunConvert(dir, out + " back.scn --mode 5").status, 0);
     const ScreenPicture back = ReadScreenPicture(ReadBytes(dir / "back.scn"));
     EXPECT_EQ(back.attributes, picture.attributes);
     EXPECT_EQ(ShownColours(mode, back.tables), ShownColours(mode, stored.tables));
@@ -167,15 +154,16 @@ TEST(ConvertWritersBatch, ToWritesEachBesideItselfAndRefusesWhatItCannot) {
   }
   for (const char* format : {"pcx", "lbm", "gif", "bmp"}) {
     SCOPED_TRACE(format);
-    const CommandRun run = Convert(dir, std::string("--to ") + format + " m1.scn m6.scn");
+    const support::CommandRun run =
+        support::RunConvert(dir, std::string("--to ") + format + " m1.scn m6.scn");
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* stem : {"m1", "m6"}) {
       const std::string name = std::string(stem) + "." + format;
-      ASSERT_EQ(Convert(dir, std::string(stem) + ".scn single." + format).status, 0);
+      ASSERT_EQ(support::RunConvert(dir, std::string(stem) + ".scn single." + format).status, 0);
       EXPECT_EQ(ReadBytes(dir / name), ReadBytes(dir / ("single." + std::string(format))));
     }
   }
-  const CommandRun pbm = Convert(dir, "m1.scn m1b.pcx --pbm");
+  const support::CommandRun pbm = support::RunConvert(dir, "m1.scn m1b.pcx --pbm");
   EXPECT_EQ(pbm.status, 2);
   EXPECT_NE(pbm.err.find("--pbm"), std::string::npos) << pbm.err;
   EXPECT_FALSE(fs::exists(dir / "m1b.pcx"));
@@ -185,7 +173,7 @@ TEST(ConvertWritersBatch, ToWritesEachBesideItselfAndRefusesWhatItCannot) {
   damaged.resize(damaged.size() / 2);
   WriteBytes(dir / "cut.scn", damaged);
   for (const char* format : {"pcx", "lbm", "gif", "bmp"}) {
-    const CommandRun run = Convert(dir, std::string("cut.scn cut.") + format);
+    const support::CommandRun run = support::RunConvert(dir, std::string("cut.scn cut.") + format);
     EXPECT_EQ(run.status, 1) << format;
     EXPECT_EQ(run.err.rfind("vellamor-convert: cut.scn: ", 0), 0u) << run.err;
     EXPECT_FALSE(fs::exists(dir / ("cut." + std::string(format))));
