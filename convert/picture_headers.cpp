@@ -142,7 +142,7 @@ PictureHeader BmpHeader(Bytes bytes) {
   return {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(rows)};
 }
 
-// PCX: the corners of the picture in its 128-byte header.
+// PCX: the corners of the picture, its planes and their rows in its 128-byte header.
 PictureHeader PcxHeader(Bytes bytes) {
   const char* const kName = PictureFormatName(PictureFormat::kPcx);
   if (bytes.size() < 128) Truncated(kName);
@@ -151,7 +151,18 @@ PictureHeader PcxHeader(Bytes bytes) {
   const std::uint32_t right = Little16(bytes, 8);
   const std::uint32_t bottom = Little16(bytes, 10);
   if (right < left || bottom < top) Damaged(kName, "its corners are the wrong way round");
-  return {right - left + 1, bottom - top + 1};
+  const std::uint32_t width = right - left + 1;
+  RequireReadableSize(width, bottom - top + 1);
+  // The length of a plane's row is a signed 16-bit number to SDL_image, which makes a
+  // buffer of it: one that is negative, or too short for the width, is a damaged file.
+  const std::uint32_t bits = bytes[3];
+  const std::uint32_t planes = bytes[65];
+  const std::uint32_t rowBytes = Little16(bytes, 66);
+  if (planes < 1 || planes > 4) Damaged(kName, "its number of colour planes is wrong");
+  if (rowBytes >= 0x8000 || std::uint64_t{rowBytes} * 8 < std::uint64_t{width} * bits) {
+    Damaged(kName, "its length of a row is wrong");
+  }
+  return {width, bottom - top + 1};
 }
 
 // IFF: FORM, its length, ILBM or PBM, then chunks of a name and a big-endian length

@@ -113,6 +113,11 @@ class ReadStruct {
     png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
     if (png_ != nullptr) info_ = png_create_info_struct(png_);
     if (png_ != nullptr) png_set_read_fn(png_, &job, ReadBytes);
+    // Only the header, the palette, its transparency and the pixels are used. libpng
+    // takes memory for any other chunk it reads, as large as the chunk's length says,
+    // before reading it (a damaged length only warns); every other chunk is skipped
+    // unread instead.
+    if (png_ != nullptr) png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   }
   ~ReadStruct() { png_destroy_read_struct(&png_, &info_, nullptr); }
   ReadStruct(const ReadStruct&) = delete;

@@ -425,6 +425,13 @@ TEST(DamagedPicture, AHeaderThatDoesNotHoldGivesOneLineNamingTheKind) {
   Bytes pcx = HugePcx();
   pcx[4] = 0xFF;
   pcx[5] = 0xFF;  // the left edge past the right
+  Bytes pcxRows = HugePcx();
+  pcxRows[8] = pcxRows[10] = 35;  // 36 x 36, of 4 planes of 1 bit
+  pcxRows[9] = pcxRows[11] = 0;
+  pcxRows[3] = 1;
+  pcxRows[65] = 4;
+  pcxRows[66] = 0x06;  // rows of -18426 bytes to a reader that takes the length as signed
+  pcxRows[67] = 0xB8;
   Bytes iff;
   support::PutText(iff, "FORM");
   support::Put32Big(iff, 12);
@@ -439,8 +446,9 @@ TEST(DamagedPicture, AHeaderThatDoesNotHoldGivesOneLineNamingTheKind) {
   tiff[11] = 0x12;
   tiff[8] = 0xFF;  // an impossible number of entries
   const std::vector<Damage> cases = {
-      {"JPEG", jpeg, ""}, {"GIF", gif, ""},      {"BMP", bmp, ""},   {"PCX", pcx, ""},
-      {"IFF", iff, ""},   {"TGA", tga, "x.tga"}, {"WebP", webp, ""}, {"TIFF", tiff, ""},
+      {"JPEG", jpeg, ""},    {"GIF", gif, ""},     {"BMP", bmp, ""},
+      {"PCX", pcx, ""},      {"PCX", pcxRows, ""}, {"IFF", iff, ""},
+      {"TGA", tga, "x.tga"}, {"WebP", webp, ""},   {"TIFF", tiff, ""},
   };
   for (const Damage& c : cases) {
     const std::string reason =

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <string>
 
@@ -107,6 +111,72 @@ TEST(ConvertPngReading, RefusesAHugeImageByItsHeader) {
   EXPECT_NE(ReasonOf(PngClaiming(8000, 8000)).find("too large"), std::string::npos);
   // Within the limits the size passes the header; the data is then too short.
   EXPECT_NE(ReasonOf(PngClaiming(2, 2)).find("PNG"), std::string::npos);
+}
+
+// The PNG with a chunk put in before its pixels: its length, its name and its data,
+// and its checksum made right.
+std::vector<std::uint8_t> WithChunk(std::vector<std::uint8_t> png, const char* name,
+                                    std::uint32_t length, const std::vector<std::uint8_t>& data) {
+  constexpr std::size_t kAfterHeader = 8 + 12 + 13;
+  std::vector<std::uint8_t> chunk;
+  const auto put = [&chunk](std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) chunk.push_back(static_cast<std::uint8_t>(value >> (24 - 8 * i)));
+  };
+  put(length);
+  chunk.insert(chunk.end(), name, name + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  put(Crc(chunk.data() + 4, chunk.size() - 4));
+  png.insert(png.begin() + kAfterHeader, chunk.begin(), chunk.end());
+  return png;
+}
+
+struct Reading {
+  std::string reason;
+  long mostKilobytes = 0;  // the most memory the reading held at once
+};
+
+// The reading of the bytes in a child process, so that the memory it takes is its own.
+Reading ReadInChild(const std::vector<std::uint8_t>& bytes) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {"no pipe", 0};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const std::string reason = ReasonOf(bytes);
+    const ssize_t written = write(pipeEnds[1], reason.data(), reason.size());
+    _exit(written == static_cast<ssize_t>(reason.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  Reading reading;
+  char buffer[256];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    reading.reason.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  reading.mostKilobytes = usage.ru_maxrss;
+  return reading;
+}
+
+// A chunk the reader does not use is skipped, not read: a damaged one that claims to
+// be 2 GB long, in a file of a few hundred bytes, takes no memory for its length.
+TEST(ConvertPngReading, AChunkItDoesNotUseIsSkippedWhateverLengthItClaims) {
+  const std::vector<std::uint8_t> indices = {0, 1};
+  const std::vector<std::uint32_t> palette = {0x102030, 0x405060};
+  const std::vector<std::uint8_t> png = EncodeIndexedPng(2, 1, indices, palette);
+  for (const char* name : {"sPLT", "tEXt", "zTXt", "iTXt", "iCCP", "eXIf", "vpAg"}) {
+    const Reading reading = ReadInChild(WithChunk(png, name, 0x7FFFFFF0, {}));
+    EXPECT_NE(reading.reason.find("truncated"), std::string::npos)
+        << name << ": " << reading.reason;
+    EXPECT_LT(reading.mostKilobytes, 1 << 20) << name << " took its length in memory";
+  }
+  // Whole, such chunks leave the picture as it was.
+  const PngImage read = DecodePng(WithChunk(
+      WithChunk(png, "tEXt", 9, {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'x'}), "sPLT", 1, {'p'}));
+  EXPECT_EQ(read.indices, indices);
+  EXPECT_EQ(read.palette, palette);
 }
 
 }  // namespace
