@@ -15,6 +15,7 @@
 
 #include "convert/conversions.h"
 #include "convert/convert_error.h"
+#include "convert/palette_choice.h"
 #include "convert/picture_headers.h"
 #include "convert/picture_reading.h"
 #include "tests/fuzz/fuzz_conversion.h"
@@ -29,7 +30,7 @@ namespace {
 // read, as the reader refuses it before decoding.
 constexpr std::uint64_t kMostPixels = 1 << 18;
 // The most pixels of a picture that is also converted, unless it is an indexed one of
-// the screen's size (whose indices the conversion keeps): a conversion costs far more
+// the screen's size whose indices the conversion keeps: a conversion costs far more
 // than the reading, which is what is fuzzed here (fuzz_png_image fuzzes conversions).
 constexpr std::uint64_t kMostConverted = 1 << 14;
 
@@ -101,8 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   RequireWholeImage(png);
   const bool screenSized = png.image.width == mode.width && png.image.height == mode.height;
+  // A large picture is converted only when its indices and palette are kept, which
+  // costs next to nothing; a screen-sized one whose palette the mode cannot keep would
+  // take seconds of palette choice and dithering, which fuzz_png_image covers.
   if (static_cast<std::uint64_t>(png.image.pixels.size()) > kMostConverted &&
-      !(png.Indexed() && screenSized)) {
+      !(png.Indexed() && screenSized && KeptIndexedTables(mode, png))) {
     return 0;
   }
 
