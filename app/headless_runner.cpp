@@ -5,10 +5,7 @@
 #include <stdexcept>
 
 #include "app/program.h"
-#include "app/rescue_note_keeper.h"
-#include "app/session.h"
-#include "app/waiting_rescues.h"
-#include "app/window_title.h"
+#include "app/program_stack.h"
 #include "platform/code_page.h"
 #include "platform/errors.h"
 #include "platform/fonts.h"
@@ -38,26 +35,22 @@ RunResult RunHeadless(const RunOptions& options) {
   RunResult result;
   {
     const std::optional<StartPicture>& picture = options.startPicture;
-    WaitingRescues waiting(options.stateFolder,
-                           picture ? picture->folder / picture->name : std::filesystem::path());
-    result.rescueRecordProblem = waiting.Problem();
-    result.state.waitingRescue = waiting.Line(options.workingDirectory);
-    PictureWatch watch;
     // Every changed frame is looked at: runs are the same however fast the machine.
-    TitledBackend titled(backend, result.state, watch, std::chrono::milliseconds(0));
-    RescueNoteKeeper keeper(titled, result.state, waiting, options.workingDirectory);
-    Session session(result.adapter, result.state, keeper,
-                    ConsoleConfig{options.workingDirectory, options.dataDirectory});
-    StartRequest start{options.startMode, picture ? &*picture : nullptr};
+    ProgramStack program(backend, result.adapter, result.state,
+                         ConsoleConfig{options.workingDirectory, options.dataDirectory},
+                         options.stateFolder,
+                         picture ? picture->folder / picture->name : std::filesystem::path(),
+                         std::chrono::milliseconds(0));
+    result.rescueRecordProblem = program.waiting.Problem();
     const ProgramEnding ending =
-        RunToEnd(session.editor, watch, start, keeper,
-                 RescuePlaces{options.workingDirectory, options.stateFolder});
+        program.Run(StartRequest{options.startMode, picture ? &*picture : nullptr});
     result.ended = ending.endedByProgram;
     result.closed = ending.closed;
     result.rescue = ending.rescue;
-    titled.Refresh();
+    program.titled.Refresh();
     // The window shows a notice in the title while it lasts.
-    result.title = backend.Notice().empty() ? titled.Title() : "Vellamor - " + backend.Notice();
+    result.title =
+        backend.Notice().empty() ? program.titled.Title() : "Vellamor - " + backend.Notice();
   }
   result.statusView = backend.Status();
   if (backend.StripShown()) result.status = StatusText(result.statusView);

@@ -10,13 +10,11 @@
 #include "app/command_line.h"
 #include "app/data_directory.h"
 #include "app/program.h"
-#include "app/rescue_note_keeper.h"
-#include "app/session.h"
+#include "app/program_stack.h"
 #include "app/start_picture.h"
 #include "app/start_picture_conversion.h"
 #include "app/state_folder.h"
 #include "app/waiting_rescues.h"
-#include "app/window_title.h"
 #include "platform/end_signals.h"
 #include "platform/errors.h"
 #include "platform/sdl_backend.h"
@@ -46,18 +44,13 @@ int Run(const StartRequest& start, const std::filesystem::path& folder,
     std::fprintf(stderr, "vellamor: %s\n", error.what());
     return 1;
   }
-  const std::filesystem::path stateFolder = StateFolder();
-  WaitingRescues waiting(stateFolder, startFile);
-  if (!waiting.Problem().empty()) std::fprintf(stderr, "vellamor: %s\n", waiting.Problem().c_str());
   AdapterState adapter;
   EditorState state;
-  state.waitingRescue = waiting.Line(folder);
-  PictureWatch watch;
-  TitledBackend titled(*window, state, watch, kTitleInterval);
-  RescueNoteKeeper keeper(titled, state, waiting, folder);
-  Session session(adapter, state, keeper, ConsoleConfig{folder, DataDirectory()});
-  const ProgramEnding ending =
-      RunToEnd(session.editor, watch, start, keeper, RescuePlaces{folder, stateFolder});
+  ProgramStack program(*window, adapter, state, ConsoleConfig{folder, DataDirectory()},
+                       StateFolder(), startFile, kTitleInterval);
+  const std::string& problem = program.waiting.Problem();
+  if (!problem.empty()) std::fprintf(stderr, "vellamor: %s\n", problem.c_str());
+  const ProgramEnding ending = program.Run(start);
   if (!ending.rescue.message.empty()) {
     std::fprintf(stderr, "vellamor: %s\n", ending.rescue.message.c_str());
   }

@@ -3,33 +3,17 @@
 // without error diffusion; a 16-of-64 picture; and screen files to PNG.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <random>
-
 #include "convert/conversions.h"
 #include "platform/dac_value.h"
 #include "platform/palette_tables.h"
 #include "platform/png_file.h"
+#include "tests/convert_test_pictures.h"
 
 namespace vellamor {
 namespace {
 
 std::vector<std::uint8_t> PhotoPng(int width, int height) {
-  std::mt19937 random(7);
-  std::normal_distribution<double> noise(0.0, 6.0);
-  std::vector<std::uint32_t> pixels;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const double u = static_cast<double>(x) / (width - 1);
-      const double v = static_cast<double>(y) / (height - 1);
-      const auto c = [&](double value) {
-        return static_cast<std::uint32_t>(std::clamp(value + noise(random), 0.0, 255.0));
-      };
-      pixels.push_back(c(255 * u) << 16 | c(255 * (0.5 + 0.5 * std::sin(6 * v + 2 * u))) << 8 |
-                       c(255 * (1 - v) * (0.6 + 0.4 * std::cos(5 * u))));
-    }
-  }
-  return EncodeRgbPng(width, height, pixels);
+  return EncodeRgbPng(width, height, support::PhotoLikeImage(width, height).pixels);
 }
 
 void PngToVga(benchmark::State& state) {

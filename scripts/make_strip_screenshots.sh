@@ -30,28 +30,17 @@ stop_all_on_exit "$work"
 
 fail() {
   echo "make_strip_screenshots: $*" >&2
-  [[ -s $work/app.log ]] && tail -n 5 "$work/app.log" >&2
+  [[ -s $work/dir/app.log ]] && tail -n 5 "$work/dir/app.log" >&2
   exit 1
 }
 
 start_xvfb "$work" || fail "no virtual display"
 export XDG_STATE_HOME="$work/state"
-mkdir -p "$XDG_CONFIG_HOME/vellamor" "$work/dir"
+mkdir -p "$XDG_CONFIG_HOME/vellamor"
 # A picture area of 1000 x 750 and the strip of 20 rows below it: 124 characters.
 printf 'strip=on\nwindow=1000x770\n' >"$XDG_CONFIG_HOME/vellamor/settings"
 
-(cd "$work/dir" && exec "$binary" --mode 6 >"$work/app.log" 2>&1) &
-app_pid=$!
-window=""
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window showed"
-  window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Vellamor' 2>/dev/null |
-    head -n 1 || true)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || fail "no window within 10 s"
-focus_window "$window"
+launch "$work/dir" --mode 6
 
 # keys KEY... : xdotool's key names; NAME*N for N presses.
 keys() {

@@ -17,6 +17,9 @@
 #                            as $app_pid, waits for its window, $window, and focuses it
 #   keys KEY...              types named keys into the focused window
 #   title                    the window's title
+#   wait_title TEXT          waits up to 5 s for the title to be exactly TEXT
+#   wait_end [STATUS]        waits up to 10 s for $app_pid to end with STATUS (0)
+#   close_window             closes $window through "$xtool" and waits for the end
 #   window_test NAME WORK    what the window tests share before their first step: a
 #                            fresh WORK folder as $work and the current one, the
 #                            sanitizer's suppressions of the system libraries, the
@@ -140,3 +143,32 @@ launch() {
 
 keys() { xdotool key --delay 30 "$@"; }
 title() { xdotool getwindowname "$window" 2>/dev/null || true; }
+
+# wait_title TEXT: waits up to 5 s for the title to be exactly TEXT.
+wait_title() {
+  local seen=""
+  for _ in $(seq 50); do
+    seen=$(title)
+    [[ $seen == "$1" ]] && return 0
+    sleep 0.1
+  done
+  fail "the title is '$seen', not '$1'"
+}
+
+# wait_end [STATUS]: waits up to 10 s for the program to end, with that exit status.
+wait_end() {
+  local status=0
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+  wait "$app_pid" || status=$?
+  app_pid=""
+  [[ $status == "${1:-0}" ]] || fail "exit status $status, not ${1:-0}"
+}
+
+close_window() {
+  "$xtool" close "$window" || fail "cannot send the close"
+  wait_end 0
+}

@@ -20,6 +20,7 @@
 #include "core/editor_state.h"
 #include "platform/dac_value.h"
 #include "platform/palette_tables.h"
+#include "tests/convert_test_pictures.h"
 #include "tests/editor_fixture.h"
 
 namespace vellamor::support {
@@ -65,27 +66,6 @@ inline ScreenPicture PictureOf(const ModeTableRow& mode, ColourTables tables,
   picture.tables = std::move(tables);
   picture.attributes = std::move(attributes);
   return picture;
-}
-
-// A photograph-like image: smooth gradients over the whole colour space with noise.
-inline RgbImage PhotoLikeImage(int width, int height, unsigned seed = 7) {
-  std::mt19937 random(seed);
-  std::normal_distribution<double> noise(0.0, 6.0);
-  RgbImage image{width, height, {}};
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const double u = static_cast<double>(x) / (width - 1);
-      const double v = static_cast<double>(y) / (height - 1);
-      const double r = 255 * u;
-      const double g = 255 * (0.5 + 0.5 * std::sin(6.0 * v + 2.0 * u));
-      const double b = 255 * (1 - v) * (0.6 + 0.4 * std::cos(5.0 * u));
-      const auto c = [&](double value) {
-        return static_cast<std::uint32_t>(std::clamp(value + noise(random), 0.0, 255.0));
-      };
-      image.pixels.push_back(c(r) << 16 | c(g) << 8 | c(b));
-    }
-  }
-  return image;
 }
 
 inline PngImage AsPng(RgbImage image) {

@@ -1,16 +1,20 @@
 // Real pictures for measuring the converter: photographs and artwork that Debian's
 // packages install (scripts/install-deps.sh test brings them), read through
-// ImageMagick and scaled down when they are used, so that no copy of them is kept.
+// ImageMagick and scaled down when they are used, so that no copy of them is kept;
+// and a photograph-like image made here.
 #pragma once
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,6 +83,27 @@ inline std::optional<RgbImage> ReadScaledPicture(const std::string& path, int wi
   }
   std::error_code ignored;
   fs::remove(out, ignored);
+  return image;
+}
+
+// A photograph-like image: smooth gradients over the whole colour space with noise.
+inline RgbImage PhotoLikeImage(int width, int height, unsigned seed = 7) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0.0, 6.0);
+  RgbImage image{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double u = static_cast<double>(x) / (width - 1);
+      const double v = static_cast<double>(y) / (height - 1);
+      const double r = 255 * u;
+      const double g = 255 * (0.5 + 0.5 * std::sin(6.0 * v + 2.0 * u));
+      const double b = 255 * (1 - v) * (0.6 + 0.4 * std::cos(5.0 * u));
+      const auto c = [&](double value) {
+        return static_cast<std::uint32_t>(std::clamp(value + noise(random), 0.0, 255.0));
+      };
+      image.pixels.push_back(c(r) << 16 | c(g) << 8 | c(b));
+    }
+  }
   return image;
 }
 

@@ -30,19 +30,7 @@ done
 source "$script_dir/../scripts/xvfb.sh"
 window_test window_desktop_e2e "$4"
 
-# launch FOLDER [ARGS...]: starts the program in FOLDER and waits for its window.
 type_text() { xdotool type --delay 30 "$1"; }
-
-# wait_title TEXT: waits up to 5 s for the title to be exactly TEXT.
-wait_title() {
-  local seen=""
-  for _ in $(seq 50); do
-    seen=$(title)
-    [[ $seen == "$1" ]] && return 0
-    sleep 0.1
-  done
-  fail "the title is '$seen', not '$1'"
-}
 
 # wait_menu: waits up to 5 s for the window to show the mode menu: the middle of its
 # second text row blue (0, 0, 170), the pixel vellamor-x-tool launch-to-menu watches,
@@ -64,24 +52,6 @@ wait_menu() {
     sleep 0.1
   done
   fail "the window did not show the mode menu within 5 s"
-}
-
-# wait_end [STATUS]: waits up to 10 s for the program to end, with that exit status.
-wait_end() {
-  local status=0
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
-  wait "$app_pid" || status=$?
-  app_pid=""
-  [[ $status == "${1:-0}" ]] || fail "exit status $status, not ${1:-0}"
-}
-
-close_window() {
-  "$xtool" close "$window" || fail "cannot send the close"
-  wait_end 0
 }
 
 # wait_file PATH: waits up to 5 s for a file to appear.

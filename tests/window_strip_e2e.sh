@@ -47,8 +47,6 @@ first_h=819
 strip_h=$(strip_height $((first_h + 40)))
 ((strip_h == 40)) || fail "the strip of a $((first_h + 40))-row window is $strip_h rows, not 40"
 
-# launch FOLDER [ARGS...]: starts the program in FOLDER and waits for its window.
-
 # size: the window's size as "W H".
 size() {
   local geometry
@@ -65,33 +63,6 @@ wait_size() {
     sleep 0.1
   done
   fail "the window is $seen, not $1 $2"
-}
-
-wait_title() {
-  local seen=""
-  for _ in $(seq 50); do
-    seen=$(title)
-    [[ $seen == "$1" ]] && return 0
-    sleep 0.1
-  done
-  fail "the title is '$seen', not '$1'"
-}
-
-wait_end() {
-  for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
-  local status=0
-  wait "$app_pid" || status=$?
-  app_pid=""
-  ((status == 0)) || fail "exit status $status, not 0"
-}
-
-close_window() {
-  "$xtool" close "$window" || fail "cannot send the close"
-  wait_end
 }
 
 # reference NAME KEYS W H: NAME.png, the picture area of W x H that the window shows

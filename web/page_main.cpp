@@ -10,11 +10,8 @@
 #include <system_error>
 
 #include "app/program.h"
-#include "app/rescue_note_keeper.h"
-#include "app/session.h"
+#include "app/program_stack.h"
 #include "app/state_folder.h"
-#include "app/waiting_rescues.h"
-#include "app/window_title.h"
 #include "platform/errors.h"
 #include "web/page_backend.h"
 #include "web/page_functions.h"
@@ -41,20 +38,15 @@ std::string Run() {
       std::fprintf(stderr, "vellamor: the picture could not be kept: %s\n", error.what());
     }
   });
-  const std::filesystem::path stateFolder = StateFolder();
-  WaitingRescues waiting(stateFolder);
-  if (!waiting.Problem().empty()) std::fprintf(stderr, "vellamor: %s\n", waiting.Problem().c_str());
   AdapterState adapter;
   EditorState state;
-  state.waitingRescue = waiting.Line(folder);
-  PictureWatch watch;
-  TitledBackend titled(*page, state, watch, kTitleInterval);
-  RescueNoteKeeper keeper(titled, state, waiting, folder);
-  Session session(adapter, state, keeper, ConsoleConfig{folder, kDataFolder});
-  const RescuePlaces places{folder, stateFolder};
-  PageRescue pageRescue(state, adapter, watch, places);
+  ProgramStack program(*page, adapter, state, ConsoleConfig{folder, kDataFolder}, StateFolder(), {},
+                       kTitleInterval);
+  const std::string& problem = program.waiting.Problem();
+  if (!problem.empty()) std::fprintf(stderr, "vellamor: %s\n", problem.c_str());
+  PageRescue pageRescue(state, adapter, program.watch, program.places);
   rescue = &pageRescue;
-  const ProgramEnding ending = RunToEnd(session.editor, watch, {}, keeper, places);
+  const ProgramEnding ending = program.Run({});
   rescue = nullptr;
   return ending.rescue.message;
 }

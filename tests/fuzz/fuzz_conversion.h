@@ -1,17 +1,50 @@
-// What the converter's fuzz targets ask of a conversion of a picture they could read:
-// a picture of the mode, of the screen's size and the mode's colours, which the
-// converter's own screen-file writer and reader carry unchanged.
+// What the converter's fuzz targets ask of a picture they could read (a whole image
+// within the reader's limits) and of its conversion: a picture of the mode, of the
+// screen's size and the mode's colours, which the converter's own screen-file writer
+// and reader carry unchanged.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "convert/conversions.h"
 #include "convert/convert_error.h"
+#include "convert/png_reading.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace vellamor::fuzz {
+
+// The big-endian 32-bit number at the offset (the caller has checked there are 4 bytes).
+inline std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+// A picture the reader gave: pixels within its limits, one colour a pixel, and for an
+// indexed one, one index a pixel, each showing its palette entry (black past it).
+inline void RequireWholeImage(const PngImage& png) {
+  const RgbImage& image = png.image;
+  Require(image.width >= 1 && image.height >= 1, "an image has pixels");
+  Require(static_cast<std::uint32_t>(image.width) <= kMaxPngSide &&
+              static_cast<std::uint32_t>(image.height) <= kMaxPngSide,
+          "an image within the reader's limits");
+  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+  Require(image.pixels.size() == pixels, "one colour a pixel");
+  for (const std::uint32_t rgb : image.pixels) Require(rgb <= 0xFFFFFF, "0xRRGGBB colours");
+  if (png.Indexed()) {
+    Require(png.indices.size() == pixels, "one index a pixel");
+    Require(png.palette.size() <= 256, "at most 256 palette entries");
+    for (std::size_t i = 0; i < pixels; ++i) {
+      const std::uint8_t index = png.indices[i];
+      Require(image.pixels[i] == (index < png.palette.size() ? png.palette[index] : 0),
+              "an indexed pixel shows its palette entry");
+    }
+  } else {
+    Require(png.indices.empty(), "indices only for an indexed image");
+  }
+}
 
 // screenSized: the image has the screen's size, so that only fitting may refuse it.
 inline void RequireSoundConversion(const PngImage& image, const ModeTableRow& mode,

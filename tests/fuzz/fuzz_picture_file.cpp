@@ -34,11 +34,6 @@ constexpr std::uint64_t kMostPixels = 1 << 18;
 // than the reading, which is what is fuzzed here (fuzz_png_image fuzzes conversions).
 constexpr std::uint64_t kMostConverted = 1 << 14;
 
-std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-}
-
 // The pixels the header claims, when it can be read and is within the reader's limits.
 std::optional<std::uint64_t> ClaimedPixels(std::span<const std::uint8_t> bytes,
                                            std::optional<PictureFormat> named) {
@@ -46,35 +41,13 @@ std::optional<std::uint64_t> ClaimedPixels(std::span<const std::uint8_t> bytes,
   if (!format) return std::nullopt;
   if (*format == PictureFormat::kPng) {
     if (bytes.size() < 24) return std::nullopt;
-    return std::uint64_t{BigEndian32(bytes, 16)} * BigEndian32(bytes, 20);
+    return std::uint64_t{fuzz::BigEndian32(bytes, 16)} * fuzz::BigEndian32(bytes, 20);
   }
   try {
     const PictureHeader header = ReadPictureHeader(*format, bytes);
     return std::uint64_t{header.width} * header.height;
   } catch (const ConvertError&) {
     return std::nullopt;
-  }
-}
-
-void RequireWholeImage(const PngImage& png) {
-  const RgbImage& image = png.image;
-  fuzz::Require(image.width >= 1 && image.height >= 1, "an image has pixels");
-  fuzz::Require(static_cast<std::uint32_t>(image.width) <= kMaxPngSide &&
-                    static_cast<std::uint32_t>(image.height) <= kMaxPngSide,
-                "an image within the reader's limits");
-  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-  fuzz::Require(image.pixels.size() == pixels, "one colour a pixel");
-  for (const std::uint32_t rgb : image.pixels) fuzz::Require(rgb <= 0xFFFFFF, "0xRRGGBB colours");
-  if (png.Indexed()) {
-    fuzz::Require(png.indices.size() == pixels, "one index a pixel");
-    fuzz::Require(png.palette.size() <= 256, "at most 256 palette entries");
-    for (std::size_t i = 0; i < pixels; ++i) {
-      const std::uint8_t index = png.indices[i];
-      fuzz::Require(image.pixels[i] == (index < png.palette.size() ? png.palette[index] : 0),
-                    "an indexed pixel shows its palette entry");
-    }
-  } else {
-    fuzz::Require(png.indices.empty(), "indices only for an indexed image");
   }
 }
 
@@ -100,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ConvertError&) {
     return 0;
   }
-  RequireWholeImage(png);
+  fuzz::RequireWholeImage(png);
   const bool screenSized = png.image.width == mode.width && png.image.height == mode.height;
   // A large picture is converted only when its indices and palette are kept, which
   // costs next to nothing; a screen-sized one whose palette the mode cannot keep would

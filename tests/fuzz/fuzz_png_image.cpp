@@ -32,11 +32,6 @@ constexpr std::size_t kSignatureBytes = 8;
 // past the reader's own limits is still read, as the reader refuses it at once.
 constexpr std::uint64_t kMostPixels = 1 << 18;
 
-std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-         std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-}
-
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   static const std::array<std::uint32_t, 256> kTable = [] {
     std::array<std::uint32_t, 256> table{};
@@ -56,7 +51,7 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
 void MendChecksums(std::vector<std::uint8_t>& png) {
   std::size_t at = kSignatureBytes;
   while (at <= png.size() && png.size() - at >= 12) {
-    const std::uint32_t length = BigEndian32(png, at);
+    const std::uint32_t length = fuzz::BigEndian32(png, at);
     if (length > png.size() - at - 12) break;
     const std::uint32_t crc = Crc32(std::span(png).subspan(at + 4, 4 + std::size_t{length}));
     const std::size_t crcAt = at + 8 + length;
@@ -74,25 +69,8 @@ std::optional<std::uint64_t> HeaderPixels(std::span<const std::uint8_t> png) {
   if (!std::equal(kIhdr.begin(), kIhdr.end(), png.begin() + kSignatureBytes + 4)) {
     return std::nullopt;
   }
-  return std::uint64_t{BigEndian32(png, kSignatureBytes + 8)} *
-         BigEndian32(png, kSignatureBytes + 12);
-}
-
-void RequireWholeImage(const PngImage& png) {
-  const RgbImage& image = png.image;
-  fuzz::Require(image.width >= 1 && image.height >= 1, "an image has pixels");
-  fuzz::Require(static_cast<std::uint32_t>(image.width) <= kMaxPngSide &&
-                    static_cast<std::uint32_t>(image.height) <= kMaxPngSide,
-                "an image within the reader's limits");
-  const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-  fuzz::Require(image.pixels.size() == pixels, "one colour a pixel");
-  for (const std::uint32_t rgb : image.pixels) fuzz::Require(rgb <= 0xFFFFFF, "0xRRGGBB colours");
-  if (png.Indexed()) {
-    fuzz::Require(png.indices.size() == pixels, "one index a pixel");
-    fuzz::Require(png.palette.size() <= 256, "at most 256 palette entries");
-  } else {
-    fuzz::Require(png.indices.empty(), "indices only for an indexed image");
-  }
+  return std::uint64_t{fuzz::BigEndian32(png, kSignatureBytes + 8)} *
+         fuzz::BigEndian32(png, kSignatureBytes + 12);
 }
 
 }  // namespace
@@ -116,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ConvertError&) {
     return 0;
   }
-  RequireWholeImage(png);
+  fuzz::RequireWholeImage(png);
 
   fuzz::RequireSoundConversion(png, mode, dithering, fitting,
                                png.image.width == mode.width && png.image.height == mode.height);
