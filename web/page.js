@@ -13,6 +13,17 @@ var Module = {
 // working folder, and vellamor.js, which index.html preloads, runs once the data is in
 // and the page is there, taking all three from here rather than asking again.
 (function() {
+  // The program waits for keys through WebAssembly's JavaScript Promise Integration.
+  if (!(typeof WebAssembly === 'object' && typeof WebAssembly.Suspending === 'function' &&
+        typeof WebAssembly.promising === 'function')) {
+    document.addEventListener('DOMContentLoaded', function() {
+      document.getElementById('message').textContent =
+          'This browser cannot run the program: it lacks WebAssembly\'s JavaScript Promise ' +
+          'Integration (JSPI), through which the program waits for keys. Chrome, Chromium ' +
+          'and Edge have it from version 137.';
+    });
+    return;
+  }
   var wasm = fetch('vellamor.wasm', {credentials: 'same-origin'});
   var compiled = WebAssembly.compileStreaming ?
       WebAssembly.compileStreaming(wasm.then(function(answer) { return answer.clone(); }))

@@ -16,7 +16,8 @@
 // the page's text beside the canvas, never in it; F11 and F12 show and hide them.
 //
 // Waits. The program waits deep in its calls: a wait awaits a promise that the next
-// event or the wait's timeout resolves (ASYNCIFY), so that an idle page does nothing.
+// event or the wait's timeout resolves (the engine suspends the program: JSPI), so that
+// an idle page does nothing.
 // A poll that finds events waiting does not sleep, but lets the browser in once a
 // frame has been drawn and 16 ms have passed, so that frames show during a burst of
 // keys or a long drawing.

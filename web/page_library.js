@@ -1,14 +1,16 @@
 // The page's side of the backend (page_functions.h): the functions that the C++ calls.
-// They work on the page's runtime, Module.vellamorPage (page_runtime.js).
+// They work on the page's runtime, Module.vellamorPage (page_runtime.js). The two
+// waits return promises: the runtime makes them suspend the program
+// (WebAssembly.Suspending) until the promise is kept.
 mergeInto(LibraryManager.library, {
   vellamor_page_sleep__deps: ['$FS', '$IDBFS'],
   vellamor_page_sleep: function(timeoutMs, idle) {
-    return Asyncify.handleSleep(function(wakeUp) {
+    return new Promise(function(wakeUp) {
       Module['vellamorPage'].sleep(timeoutMs, idle !== 0, wakeUp);
     });
   },
   vellamor_page_yield: function() {
-    return Asyncify.handleSleep(function(wakeUp) {
+    return new Promise(function(wakeUp) {
       Module['vellamorPage'].pause(wakeUp);
     });
   },

@@ -3,6 +3,14 @@
 // browser's storage. The page (page.js) and the program's functions
 // (page_library.js) reach it as Module.vellamorPage.
 //
+// Waits. The program waits for keys deep in its calls. The two waiting functions
+// return promises, and the engine suspends the whole program until the promise is kept
+// (WebAssembly's JavaScript Promise Integration, JSPI): their imports are Suspending,
+// and main runs through promising, as a promise of its own, started here rather than
+// by emscripten, which would take that promise for an exit code. No JavaScript frame
+// may lie between main and a wait, which is why the program's exceptions are
+// WebAssembly's own and not emscripten's JavaScript ones.
+//
 // Storage. The home folder /home/web_user is a folder of IndexedDB (IDBFS), read in
 // before the program starts; the working folder is its "pictures". Every completed
 // change under it (a file closed after writing, a rename, a removal, a new folder) is
@@ -322,6 +330,30 @@ Module['vellamorPage'] = (function() {
     FS.writeFile(part, bytes);
     FS.rename(part, target);
   };
+
+  var waits = ['vellamor_page_sleep', 'vellamor_page_yield'];
+  var instantiate = Module['instantiateWasm'];  // the page's, which compiles early
+  Module['instantiateWasm'] = function(imports, done) {
+    var env = imports['env'];
+    waits.forEach(function(name) { env[name] = new WebAssembly.Suspending(env[name]); });
+    if (instantiate) return instantiate(imports, done);
+    fetch(wasmBinaryFile, {credentials: 'same-origin'})
+        .then(function(answer) {
+          if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
+          return answer.arrayBuffer();
+        })
+        .then(function(bytes) { return WebAssembly.instantiate(bytes, imports); })
+        .then(function(result) { done(result.instance, result.module); }, function(error) {
+          page.end('The program could not start: ' + error);
+        });
+    return {};
+  };
+  Module['noInitialRun'] = true;
+  Module['postRun'] = [].concat(Module['postRun'] || [], [function() {
+    WebAssembly.promising(Module['asm']['main'])(0, 0).catch(function(error) {
+      if (!page.ended) page.end('The program stopped: ' + error);
+    });
+  }]);
 
   Module['preRun'] = [].concat(Module['preRun'] || [], [function() {
     page.canvas = page.canvas || Module['canvas'] || document.getElementById('screen');

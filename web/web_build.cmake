@@ -11,12 +11,15 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${VELLAMOR_NODE_
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VELLAMOR_NODE} --no-experimental-fetch)
 
 # -O2 and no debugging information in the page (-Os makes the hot loops several
-# times slower; DWARF would triple the download). Exceptions at compile and link.
+# times slower; DWARF would triple the download). Exceptions at compile and link, as
+# WebAssembly's own: emscripten's JavaScript ones would put a JavaScript frame under
+# every call that may throw, where the program's waits cannot suspend it
+# (page_runtime.js), and would make the code half as large again.
 foreach(config RELEASE RELWITHDEBINFO MINSIZEREL)
   set(CMAKE_CXX_FLAGS_${config} "-O2 -DNDEBUG")
 endforeach()
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # CLI11 is only headers, but its package's include folder is the system's, which the
 # emscripten build must not see: a copy of its own folder.

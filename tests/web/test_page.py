@@ -192,6 +192,22 @@ class PageTest(unittest.TestCase):
         self.vellamor.type("1{Esc}CRESCUE{Enter}{Esc}")
         self.assertSameScreen("1D{Right*5}D")
 
+    def test_a_browser_without_jspi_is_told_so_and_the_program_is_not_fetched(self):
+        page = browser.new_page()
+        try:
+            page.send("Page.addScriptToEvaluateOnNewDocument",
+                      source="delete WebAssembly.Suspending; delete WebAssembly.promising;")
+            page.navigate(site.url + "index.html")
+            message = page.evaluate("document.getElementById('message').textContent")
+            self.assertIn("lacks WebAssembly's JavaScript Promise Integration (JSPI)", message)
+            fetched = page.evaluate(
+                "performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
+            # Not the program nor its data (the head preloads only the script).
+            self.assertNotIn("vellamor.wasm", fetched)
+            self.assertNotIn("vellamor.data", fetched)
+        finally:
+            page.close()
+
     def test_uploads_and_downloads_keep_every_byte(self):
         with tempfile.TemporaryDirectory() as work:
             # A picture of the headless runner's, uploaded, loaded and shown.
