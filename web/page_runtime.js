@@ -331,22 +331,13 @@ Module['vellamorPage'] = (function() {
     FS.rename(part, target);
   };
 
+  // The page (page.js) instantiates the program, from the module it compiled early.
   var waits = ['vellamor_page_sleep', 'vellamor_page_yield'];
-  var instantiate = Module['instantiateWasm'];  // the page's, which compiles early
+  var instantiate = Module['instantiateWasm'];
   Module['instantiateWasm'] = function(imports, done) {
     var env = imports['env'];
     waits.forEach(function(name) { env[name] = new WebAssembly.Suspending(env[name]); });
-    if (instantiate) return instantiate(imports, done);
-    fetch(wasmBinaryFile, {credentials: 'same-origin'})
-        .then(function(answer) {
-          if (!answer.ok) throw new Error(answer.status + ' ' + answer.statusText);
-          return answer.arrayBuffer();
-        })
-        .then(function(bytes) { return WebAssembly.instantiate(bytes, imports); })
-        .then(function(result) { done(result.instance, result.module); }, function(error) {
-          page.end('The program could not start: ' + error);
-        });
-    return {};
+    return instantiate(imports, done);
   };
   Module['noInitialRun'] = true;
   Module['postRun'] = [].concat(Module['postRun'] || [], [function() {
